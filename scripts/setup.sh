@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every package the builds, tests and demo need on Debian 12.
+# Idempotent: packages already present are skipped without touching apt.
+set -euo pipefail
+
+native_pkgs=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest
+  libbenchmark-dev libpng-dev libstb-dev nlohmann-json3-dev
+  libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
+cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
+wine_pkgs=(wine wine32:i386 xvfb xauth libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+missing=()
+for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}" >&2
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
