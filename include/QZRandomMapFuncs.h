@@ -1,0 +1,199 @@
+/*
+ * QZRandomMapFuncs: terrain height maps for a host application.
+ *
+ * The library generates, converts, edits and previews height maps held in
+ * buffers that the host owns. Every function is a plain call over plain
+ * buffers: it reads each input buffer whole into private working copies,
+ * computes, then writes each output buffer whole, in the order documented
+ * below, and returns. No buffer address is kept after a call, nothing is
+ * allocated that outlives a call, nothing is printed and no status is
+ * returned. Because inputs are read completely before outputs are written,
+ * an output may share memory with an input.
+ *
+ * Buffer layouts (row after row, row 0 first, columns inner, no padding):
+ *   height grid  (rows+1) x (cols+1) signed 16-bit heights, little-endian;
+ *                sample (r, c) at index r*(cols+1) + c. The last row and
+ *                the last column are border samples.
+ *   level map    rows x cols unsigned bytes, levels 0..255;
+ *                cell (r, c) at index r*cols + c.
+ *   land mask    rows x cols bytes in the level map's layout,
+ *                255 for land and 0 for sea.
+ *
+ * Scalars:
+ *   heightRange  the span of heights that the 256 levels stand for.
+ *                heightScale = floor(heightRange / 256) height units per
+ *                level step (an arithmetic shift right by 8);
+ *                midHeight = heightRange / 2 rounded half to even, stored
+ *                in 16 bits (-32768 when out of range).
+ *   seaLevel     a cell is land when its level is greater than seaLevel,
+ *                compared as unsigned 32-bit values: 255 or more (any
+ *                negative value a caller may hold) makes every cell sea.
+ *                QZDrawPic3D alone reads it as a signed value.
+ *
+ * Every rounding is done in integer arithmetic, so results do not depend on
+ * the caller's x87 control word or MXCSR rounding mode.
+ *
+ * Calls the library refuses. A call returns at once, with every host buffer
+ * untouched and (for QZDrawPic3D) no OpenGL call made, when:
+ *   - rows or cols is negative;
+ *   - a buffer's byte count, 2*(rows+1)*(cols+1) for a height grid or
+ *     rows*cols for a byte map, does not fit in 32 bits;
+ *   - a working copy cannot be allocated;
+ *   - a buffer address is null while its size says bytes are to be read or
+ *     written (a null buffer of 0 bytes is fine);
+ *   - or the function's own conditions below say so.
+ *
+ * Threads: the library starts no threads and takes no locks. Calls may come
+ * from any thread. Each call keeps its state on its own stack and heap, so
+ * calls on different buffers may run at the same time; QZDrawPic3D must run
+ * on the thread whose OpenGL rendering context is current.
+ *
+ * Loading: on process attach the library sets the loading thread's x87
+ * control word to round to nearest (ties to even) with a 64-bit mantissa and
+ * changes nothing else; nothing happens on thread attach/detach or process
+ * detach.
+ *
+ * Exports (32-bit Windows, stdcall, by decorated name or ordinal):
+ *   1 QZDrawPic3D@24   2 QZGenRandom@28        3 QZInvertHeightMap@28
+ *   4 QZMoveSeaLevel@20 5 QZProcessAfterLoad@20 6 QZProcessAfterLoadBMP@28
+ *   7 QZSwapRows@12
+ */
+#ifndef QZRANDOMMAPFUNCS_H
+#define QZRANDOMMAPFUNCS_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define QZ_CALL __stdcall
+#else
+#define QZ_CALL
+#endif
+
+#ifndef QZ_API
+#if defined(_WIN32)
+#define QZ_API
+#else
+#define QZ_API __attribute__((visibility("default")))
+#endif
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * Draws a shaded 3D relief of a height grid into the OpenGL rendering
+ * context current on the calling thread, with glBegin(GL_QUAD_STRIP),
+ * glColor3f, glVertex3i and glEnd only: one quad strip per column band, one
+ * colour per quad from ten height bands around seaLevel (read as signed, so
+ * 4294967295 acts as -1), darkened by the slope.
+ *
+ * heightGrid  input, (rows+1) x (cols+1) samples; never written.
+ * verticalExaggeration  scene units along y per preview level.
+ *
+ * No OpenGL call at all is made when cols is 0, when heightScale is 0
+ * (heightRange 0..255), or when verticalExaggeration is not finite. A y
+ * coordinate beyond the signed 32-bit range saturates at the range's end.
+ * Slopes are computed exactly in 64 bits; a squared change beyond 32 bits
+ * gives the steepest angle, 89 degrees.
+ */
+QZ_API void QZ_CALL QZDrawPic3D(const int16_t *heightGrid, int32_t rows,
+                                int32_t cols, int32_t heightRange,
+                                int32_t seaLevel, float verticalExaggeration);
+
+/*
+ * Generates random terrain by diamond-square subdivision of a square of side
+ * heightRange, seeded from the clock's whole seconds, and writes the height
+ * grid, then the land mask, then the level map (levels are heights divided
+ * by heightScale rounded down, clamped to 0..255).
+ *
+ * heightGrid  output, (rows+1) x (cols+1) samples.
+ * landMask    output, rows x cols bytes.
+ * levelMap    output, rows x cols bytes.
+ *
+ * The host buffers are outputs only; their previous contents do not matter.
+ * The whole grid is covered when rows = cols = heightRange is a power of two.
+ * Two calls with the same arguments within the same second of the clock give
+ * identical results. The random state lives in the call: every call seeds
+ * its own generator, so generations on different buffers may overlap.
+ *
+ * The call is refused (buffers untouched) when rows or cols is below 1, or
+ * when heightRange is 2 or more and cols != rows or heightRange > rows.
+ * With heightScale 0 (heightRange 0..255) a positive height gives level 255
+ * and any other height level 0.
+ */
+QZ_API void QZ_CALL QZGenRandom(int16_t *heightGrid, uint8_t *landMask,
+                                uint8_t *levelMap, int32_t rows, int32_t cols,
+                                int32_t heightRange, uint32_t seaLevel);
+
+/*
+ * Turns the relief upside down: every sample h, border included, becomes
+ * (heightRange - 1) - h, kept to its low 16 bits. Each interior sample then
+ * gives the level (inverted height / heightScale, truncated toward zero,
+ * low 8 bits) and its land mark. Writes the grid, then the land mask, then
+ * the level map. Inverting twice restores the grid exactly.
+ *
+ * heightGrid  input and output, (rows+1) x (cols+1) samples.
+ * landMask    output, rows x cols bytes.
+ * levelMap    output, rows x cols bytes.
+ *
+ * The call is refused (buffers untouched) when heightScale is 0
+ * (heightRange 0..255) and the map has at least one cell; a map without
+ * cells has its border samples inverted as usual.
+ */
+QZ_API void QZ_CALL QZInvertHeightMap(int16_t *heightGrid, uint8_t *landMask,
+                                      uint8_t *levelMap, int32_t rows,
+                                      int32_t cols, int32_t heightRange,
+                                      uint32_t seaLevel);
+
+/*
+ * Derives the land mask of a level map for a new sea level: byte k of the
+ * mask is 255 when byte k of the level map is greater than seaLevel, 0
+ * otherwise. The level map is not changed. Both may be the same buffer.
+ *
+ * landMask  output, rows x cols bytes.
+ * levelMap  input, rows x cols bytes.
+ */
+QZ_API void QZ_CALL QZMoveSeaLevel(uint8_t *landMask, const uint8_t *levelMap,
+                                   int32_t rows, int32_t cols,
+                                   uint32_t seaLevel);
+
+/*
+ * Converts a level map into a height grid: interior sample (r, c) becomes
+ * level(r, c) x heightScale, kept to its low 16 bits; the border samples
+ * hold midHeight. heightScale 0 gives interior heights of 0.
+ *
+ * heightGrid  output, (rows+1) x (cols+1) samples.
+ * levelMap    input, rows x cols bytes; may share memory with heightGrid.
+ */
+QZ_API void QZ_CALL QZProcessAfterLoad(int16_t *heightGrid,
+                                       const uint8_t *levelMap, int32_t rows,
+                                       int32_t cols, int32_t heightRange);
+
+/*
+ * As QZProcessAfterLoad, and also derives the land mask of the level map for
+ * seaLevel. Writes the grid, then the land mask.
+ *
+ * heightGrid  output, (rows+1) x (cols+1) samples.
+ * levelMap    input, rows x cols bytes; may share memory with either output.
+ * landMask    output, rows x cols bytes.
+ */
+QZ_API void QZ_CALL QZProcessAfterLoadBMP(int16_t *heightGrid,
+                                          const uint8_t *levelMap,
+                                          uint8_t *landMask, int32_t rows,
+                                          int32_t cols, int32_t heightRange,
+                                          uint32_t seaLevel);
+
+/*
+ * Flips a byte map (a level map or a land mask) top to bottom in place: row
+ * r moves to row rows-1-r, bytes within a row keep their order.
+ *
+ * map  input and output, rows x cols bytes.
+ */
+QZ_API void QZ_CALL QZSwapRows(uint8_t *map, int32_t rows, int32_t cols);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QZRANDOMMAPFUNCS_H */

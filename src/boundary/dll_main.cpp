@@ -1,0 +1,21 @@
+// Load handling of the DLL: the only thing done at load is fixing the x87
+// rounding and precision of the loading thread.
+#include <windows.h>
+
+namespace {
+
+// Rounding control (bits 10-11) to nearest, precision control (bits 8-9) to
+// a 64-bit mantissa; exception masks and everything else stay as they are.
+void setX87NearestExtended() {
+  unsigned short control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  control = static_cast<unsigned short>((control & ~0x0F00u) | 0x0300u);
+  asm volatile("fldcw %0" : : "m"(control));
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) setX87NearestExtended();
+  return TRUE;
+}
