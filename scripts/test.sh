@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, builds natively (plain and with
+# sanitizers) and for Win32, runs the native suites, then the Win32 suites
+# under Wine inside a virtual X server (for the real OpenGL render).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "native build and tests"
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native
+ctest --test-dir build/native --output-on-failure -j2
+
+step "native tests with AddressSanitizer and UBSan"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/dev/null
+cmake --build build/asan
+ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+  ctest --test-dir build/asan --output-on-failure -j2 -L unit
+
+step "Win32 build and tests under Wine"
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+cmake --build build/win32
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/win32 --output-on-failure

@@ -1,0 +1,28 @@
+// Loading the real DLL the way a host does, and calling into it at the
+// machine level.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace qz::win32 {
+
+// The DLL beside the test program, loaded once for the whole run.
+HMODULE libraryUnderTest();
+
+// The export of that decorated name, or null.
+FARPROC exportNamed(const char* decoratedName);
+
+template <class Fn>
+Fn exportAs(const char* decoratedName) {
+  return reinterpret_cast<Fn>(exportNamed(decoratedName));
+}
+
+// ESP after the call minus ESP before the arguments were pushed, for a call
+// of fn with these 32-bit argument words pushed last to first: 0 for a
+// callee that removes exactly its arguments.
+std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args);
+
+}  // namespace qz::win32
