@@ -26,29 +26,44 @@ constexpr bool withinGeneratorLimits(std::int32_t rows, std::int32_t cols,
   return heightRange < 2 || (cols == rows && heightRange <= rows);
 }
 
+// The floored mean of k heights summed with 16-bit wrap-around.
+template <class... Heights>
+constexpr std::int64_t wrappedMean(Heights... heights) {
+  constexpr std::int32_t k = sizeof...(Heights);
+  const std::int32_t sum = wrapToHeight((std::int32_t{heights} + ...));
+  if constexpr (k == 3) return floorDiv(sum, 3);
+  else return sum >> (k / 2);  // k is 2 or 4: the shift is the floor
+}
+
 template <class WordSource>
 class DiamondSquare {
  public:
   DiamondSquare(std::span<std::int16_t> grid, std::int32_t cols,
                 WordSource& nextWord)
-      : grid_(grid), cols_(cols), nextWord_(nextWord) {}
+      : grid_(grid), stride_(std::size_t(cols) + 1), nextWord_(nextWord) {}
 
   // Runs every pass for a square of side heightRange; the caller has checked
-  // withinGeneratorLimits.
+  // withinGeneratorLimits. The draws follow the visiting order exactly.
   void run(std::int32_t rows, std::int32_t heightRange) {
+    const std::size_t lastColumn = stride_ - 1;
+    const std::size_t lastRow = std::size_t(rows) * stride_;
     std::int32_t n = 1;
     for (std::int32_t s = heightRange; s > 1; n *= 2) {
       const std::int32_t h = s / 2;  // s > 1, so this is the floor
       for (std::int32_t j = 1; j <= n; ++j) {
         const std::int32_t f = s * j - h;
-        settle(f, cols_, s, at(f - h, cols_), at(f + h, cols_));
-        settle(rows, f, s, at(rows, f - h), at(rows, f + h));
+        const std::size_t above = std::size_t(f - h) * stride_;
+        const std::size_t centre = std::size_t(f) * stride_;
+        const std::size_t below = std::size_t(f + h) * stride_;
+        auto& g = grid_;
+        g[centre + lastColumn] = settle(s, g[above + lastColumn], g[below + lastColumn]);
+        g[lastRow + f] = settle(s, g[lastRow + f - h], g[lastRow + f + h]);
         for (std::int32_t i = 1; i <= n; ++i) {
-          const std::int32_t t = s * i - h;
-          settle(f, t, s, at(f - h, t - h), at(f - h, t + h), at(f + h, t - h),
-                 at(f + h, t + h));
-          settle(f - h, t, s, at(f - h, t - h), at(f - h, t + h), at(f, t));
-          settle(f, t - h, s, at(f - h, t - h), at(f + h, t - h), at(f, t));
+          const std::size_t t = std::size_t(s * i - h);
+          g[centre + t] = settle(s, g[above + t - h], g[above + t + h], g[below + t - h],
+                                 g[below + t + h]);
+          g[above + t] = settle(s, g[above + t - h], g[above + t + h], g[centre + t]);
+          g[centre + t - h] = settle(s, g[above + t - h], g[below + t - h], g[centre + t]);
         }
       }
       s = h;
@@ -56,23 +71,15 @@ class DiamondSquare {
   }
 
  private:
-  std::int16_t& at(std::int32_t r, std::int32_t c) {
-    return grid_[sampleIndex(r, c, cols_)];
-  }
-
-  // Sample (r, c) becomes the floored mean of the neighbours, summed with
-  // 16-bit wrap-around, plus one random displacement.
+  // A new sample: the mean of its neighbours plus one random displacement,
+  // stored as a real result.
   template <class... Heights>
-  void settle(std::int32_t r, std::int32_t c, std::int32_t step,
-              Heights... neighbours) {
-    constexpr std::int64_t k = sizeof...(Heights);
-    const std::int16_t sum = wrapToHeight((std::int64_t{neighbours} + ...));
-    const std::int64_t mean = floorDiv(sum, k);
-    at(r, c) = saturateToHeight(mean + displacement(nextWord_(), step));
+  std::int16_t settle(std::int32_t step, Heights... neighbours) {
+    return saturateToHeight(wrappedMean(neighbours...) + displacement(nextWord_(), step));
   }
 
   std::span<std::int16_t> grid_;
-  std::int32_t cols_;
+  std::size_t stride_;
   WordSource& nextWord_;
 };
 

@@ -10,10 +10,12 @@ void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
                          std::span<std::uint8_t> levelMap) {
   const std::int32_t scale = heightScale(heightRange);
   for (std::int32_t r = 0; r < rows; ++r) {
-    for (std::int32_t c = 0; c < cols; ++c) {
-      const std::uint8_t level = generatedLevel(grid[sampleIndex(r, c, cols)], scale);
-      levelMap[cellIndex(r, c, cols)] = level;
-      landMask[cellIndex(r, c, cols)] = landMark(level, seaLevel);
+    const auto heights = grid.subspan(sampleIndex(r, 0, cols), std::size_t(cols));
+    const auto levels = levelMap.subspan(cellIndex(r, 0, cols), std::size_t(cols));
+    const auto marks = landMask.subspan(cellIndex(r, 0, cols), std::size_t(cols));
+    for (std::size_t c = 0; c < heights.size(); ++c) {
+      levels[c] = generatedLevel(heights[c], scale);
+      marks[c] = landMark(levels[c], seaLevel);
     }
   }
 }

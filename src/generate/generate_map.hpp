@@ -13,6 +13,13 @@ namespace qz {
 constexpr std::uint8_t generatedLevel(std::int16_t height,
                                       std::int32_t scale) {
   if (scale == 0) return height > 0 ? 255 : 0;
+  if (scale > 0) {
+    // Every generation of a power-of-two map takes this branch; unsigned
+    // 32-bit division is the same floor here and much cheaper.
+    if (height < 0) return 0;
+    const std::uint32_t q = std::uint32_t(height) / std::uint32_t(scale);
+    return q > 255 ? 255 : static_cast<std::uint8_t>(q);
+  }
   const std::int64_t q = floorDiv(height, scale);
   return q < 0 ? 0 : q > 255 ? 255 : static_cast<std::uint8_t>(q);
 }

@@ -3,7 +3,7 @@
 namespace qz {
 namespace {
 
-// Constants of the published MT19937 (Matsumoto and Nishimura, 1998).
+// Twist constants of the published MT19937 (Matsumoto and Nishimura, 1998).
 constexpr std::size_t kShift = 397;
 constexpr std::uint32_t kMatrixA = 0x9908B0DFu;
 constexpr std::uint32_t kUpperMask = 0x80000000u;
@@ -13,14 +13,6 @@ constexpr std::uint32_t mixWords(std::uint32_t upper, std::uint32_t lower,
                                  std::uint32_t shifted) {
   const std::uint32_t y = (upper & kUpperMask) | (lower & kLowerMask);
   return shifted ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
-}
-
-constexpr std::uint32_t temper(std::uint32_t y) {
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return y;
 }
 
 }  // namespace
@@ -40,11 +32,6 @@ void Mt19937::twist() {
     state_[i] = mixWords(state_[i], state_[i + 1], state_[i + kShift - n]);
   state_[n - 1] = mixWords(state_[n - 1], state_[0], state_[kShift - 1]);
   next_ = 0;
-}
-
-std::uint32_t Mt19937::operator()() {
-  if (next_ >= kStateWords) twist();
-  return temper(state_[next_++]);
 }
 
 }  // namespace qz

@@ -18,11 +18,23 @@ class Mt19937 {
   explicit Mt19937(std::uint32_t seed);
 
   // The next tempered output word. The first call twists the whole state.
-  std::uint32_t operator()();
+  std::uint32_t operator()() {
+    if (next_ >= kStateWords) twist();
+    return temper(state_[next_++]);
+  }
 
   const State& state() const { return state_; }
 
  private:
+  // Tempering of the published MT19937 (Matsumoto and Nishimura, 1998).
+  static constexpr std::uint32_t temper(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+  }
+
   void twist();
 
   State state_;

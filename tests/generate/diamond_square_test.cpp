@@ -119,6 +119,16 @@ TEST(Generator, LevelsFloorAndClampTheHeights) {
     EXPECT_EQ(generatedLevel(h, scale), level) << h << " / " << scale;
 }
 
+TEST(Generator, LevelOfEveryHeightIsTheClampedFloorQuotient) {
+  for (std::int32_t scale : {-300, -128, -2, -1, 1, 2, 3, 4, 7, 128, 255, 256, 32768, 8388607}) {
+    for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) {
+      const std::int64_t q = floorDiv(h, scale);
+      const std::uint8_t expected = q < 0 ? 0 : q > 255 ? 255 : static_cast<std::uint8_t>(q);
+      ASSERT_EQ(generatedLevel(static_cast<std::int16_t>(h), scale), expected) << h << " / " << scale;
+    }
+  }
+}
+
 TEST(Generator, SeaLevelAboveEveryLevelMakesAllSea) {
   for (std::uint32_t sea : {255u, 4294967295u}) {
     ConstantSource high{kAlmostOne};
