@@ -1,0 +1,108 @@
+// Fuzz target: every buffer export through its C entry point, with sizes,
+// scalars and buffer contents taken from the input. Buffers are exactly as
+// large as the layouts say (the sanitizers see any access past them), and the
+// results are checked against what holds for every input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "QZRandomMapFuncs.h"
+#include "boundary/map_model.hpp"
+#include "generate/diamond_square.hpp"
+
+namespace {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  template <class T>
+  T take() {
+    T value{};
+    const std::size_t n = size_ < sizeof(T) ? size_ : sizeof(T);
+    std::memcpy(&value, data_, n);
+    data_ += n, size_ -= n;
+    return value;
+  }
+  void fill(void* out, std::size_t bytes) {
+    const std::size_t n = size_ < bytes ? size_ : bytes;
+    std::memcpy(out, data_, n);
+    std::memset(static_cast<char*>(out) + n, 0x5A, bytes - n);
+    data_ += n, size_ -= n;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Small sizes, with negative ones now and then.
+std::int32_t smallSize(Input& in) {
+  const auto raw = in.take<std::int8_t>();
+  return raw < -100 ? raw : (raw & 0x3F);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  const auto which = in.take<std::uint8_t>();
+  const std::int32_t rows = smallSize(in), cols = which & 0x80 ? rows : smallSize(in);
+  const auto heightRange = in.take<std::int32_t>() >> (in.take<std::uint8_t>() & 31);
+  const auto seaLevel = in.take<std::uint32_t>();
+
+  const auto sizes = qz::mapSizes(rows, cols);
+  const std::size_t samples = sizes ? sizes->samples : 4, cells = sizes ? sizes->cells : 4;
+  std::vector<std::int16_t> grid(samples);
+  std::vector<std::uint8_t> levels(cells), mask(cells);
+  in.fill(grid.data(), grid.size() * 2);
+  in.fill(levels.data(), levels.size());
+  in.fill(mask.data(), mask.size());
+  const std::vector<std::int16_t> gridBefore = grid;
+  const std::vector<std::uint8_t> levelsBefore = levels;
+
+  switch ((which & 0x7F) % 6) {
+    case 0: {
+      const std::vector<std::uint8_t> maskBefore = mask;
+      QZGenRandom(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, seaLevel);
+      if (!sizes || !qz::withinGeneratorLimits(rows, cols, heightRange)) {
+        require(grid == gridBefore && mask == maskBefore && levels == levelsBefore);
+      } else {
+        for (std::size_t k = 0; k < cells; ++k) require(mask[k] == qz::landMark(levels[k], seaLevel));
+      }
+      break;
+    }
+    case 1:
+      QZProcessAfterLoad(grid.data(), levels.data(), rows, cols, heightRange);
+      require(levels == levelsBefore);
+      break;
+    case 2:
+      QZProcessAfterLoadBMP(grid.data(), levels.data(), mask.data(), rows, cols, heightRange,
+                            seaLevel);
+      require(levels == levelsBefore);
+      break;
+    case 3:
+      QZInvertHeightMap(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, seaLevel);
+      QZInvertHeightMap(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, seaLevel);
+      require(grid == gridBefore);  // twice restores, or both calls were refused
+      break;
+    case 4: {
+      QZMoveSeaLevel(mask.data(), levels.data(), rows, cols, seaLevel);
+      require(levels == levelsBefore);
+      if (sizes)
+        for (std::size_t k = 0; k < cells; ++k) require(mask[k] == qz::landMark(levels[k], seaLevel));
+      break;
+    }
+    case 5:
+      QZSwapRows(levels.data(), rows, cols);
+      QZSwapRows(levels.data(), rows, cols);
+      require(levels == levelsBefore);
+      break;
+  }
+  return 0;
+}
