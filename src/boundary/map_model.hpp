@@ -46,6 +46,16 @@ constexpr std::optional<MapSizes> mapSizes(std::int32_t rows,
                   static_cast<std::size_t>(cells)};
 }
 
+// The cell count of a rows x cols byte map (a level map or land mask alone),
+// or nothing when a size is negative or the byte count exceeds 32 bits.
+constexpr std::optional<std::size_t> byteMapCells(std::int32_t rows,
+                                                  std::int32_t cols) {
+  if (rows < 0 || cols < 0) return std::nullopt;
+  const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(cols);
+  if (cells > UINT32_MAX || cells > SIZE_MAX) return std::nullopt;
+  return static_cast<std::size_t>(cells);
+}
+
 // Quotient rounded toward minus infinity; d != 0.
 constexpr std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
   const std::int64_t q = n / d;

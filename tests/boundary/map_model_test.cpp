@@ -88,5 +88,14 @@ TEST(MapModel, SizesThatCannotBeDescribedIn32BitsAreRefused) {
   EXPECT_TRUE(mapSizes(0, INT32_MAX / 2 - 1));
 }
 
+TEST(MapModel, ByteMapsAloneNeedOnlyTheirOwnBytesToFit) {
+  EXPECT_EQ(byteMapCells(2, 3), 6u);
+  EXPECT_EQ(byteMapCells(0, INT32_MAX), 0u);
+  EXPECT_EQ(byteMapCells(65535, 65535), 4294836225u);  // its height grid would not fit
+  EXPECT_FALSE(byteMapCells(65536, 65537));
+  EXPECT_FALSE(byteMapCells(-1, 0));
+  EXPECT_FALSE(byteMapCells(0, -1));
+}
+
 }  // namespace
 }  // namespace qz

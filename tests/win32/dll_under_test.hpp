@@ -17,7 +17,8 @@ FARPROC exportNamed(const char* decoratedName);
 
 template <class Fn>
 Fn exportAs(const char* decoratedName) {
-  return reinterpret_cast<Fn>(exportNamed(decoratedName));
+  // Through void*: FARPROC's own type says nothing about the export's.
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(exportNamed(decoratedName)));
 }
 
 // ESP after the call minus ESP before the arguments were pushed, for a call

@@ -1,0 +1,20 @@
+// The relief preview export: the grid goes through a working copy, the
+// drawing goes straight to OpenGL.
+#include "QZRandomMapFuncs.h"
+#include "boundary/call_shape.hpp"
+#include "boundary/map_model.hpp"
+#include "preview/gl_sink.hpp"
+#include "preview/relief_preview.hpp"
+
+extern "C" QZ_API void QZ_CALL QZDrawPic3D(const int16_t* heightGrid, int32_t rows,
+                                           int32_t cols, int32_t heightRange, int32_t seaLevel,
+                                           float verticalExaggeration) {
+  const auto sizes = qz::mapSizes(rows, cols);
+  if (!sizes) return;
+  qz::runOnCopies(
+      [&](auto grid) {
+        qz::OpenGlSink sink;
+        qz::drawRelief(grid, rows, cols, heightRange, seaLevel, verticalExaggeration, sink);
+      },
+      qz::input(heightGrid, sizes->samples));
+}

@@ -1,0 +1,15 @@
+// Vertical flip of a byte map (a level map or a land mask).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace qz {
+
+// Writes map, rows x cols bytes, into flipped with its rows in reverse
+// order: row r lands in row rows-1-r, its bytes in their order. The two
+// spans have the same size and do not overlap.
+void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t cols,
+              std::span<std::uint8_t> flipped);
+
+}  // namespace qz

@@ -1,0 +1,61 @@
+#include "edit/vertical_flip.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "boundary/map_model.hpp"
+#include "edit/sea_level.hpp"
+#include "random_map.hpp"
+
+namespace qz {
+namespace {
+
+std::vector<std::uint8_t> flip(const std::vector<std::uint8_t>& map, std::int32_t rows,
+                               std::int32_t cols) {
+  std::vector<std::uint8_t> out(map.size(), 0x5A);
+  flipRows(map, rows, cols, out);
+  return out;
+}
+
+TEST(VerticalFlip, ReversesTheRowsAndKeepsEachRowInOrder) {
+  struct Case {
+    std::int32_t rows, cols;
+    std::vector<std::uint8_t> map, flipped;
+  };
+  for (const Case& c : {Case{3, 2, {1, 2, 3, 4, 5, 6}, {5, 6, 3, 4, 1, 2}},
+                        {4, 1, {1, 2, 3, 4}, {4, 3, 2, 1}},
+                        {5, 1, {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
+                        {2, 3, {1, 2, 3, 4, 5, 6}, {4, 5, 6, 1, 2, 3}},
+                        {1, 4, {1, 2, 3, 4}, {1, 2, 3, 4}},
+                        {0, 3, {}, {}},
+                        {3, 0, {}, {}}}) {
+    EXPECT_EQ(flip(c.map, c.rows, c.cols), c.flipped) << c.rows << "x" << c.cols;
+  }
+}
+
+TEST(VerticalFlipProperty, FlippingTwiceRestoresTheMap) {
+  test::RandomMaps random(11);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::int32_t rows = random.side(), cols = random.side();
+    const auto map = random.levels(mapSizes(rows, cols)->cells);
+    EXPECT_EQ(flip(flip(map, rows, cols), rows, cols), map) << rows << "x" << cols;
+  }
+}
+
+TEST(VerticalFlipProperty, FlipThenMaskEqualsMaskThenFlip) {
+  test::RandomMaps random(12);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::int32_t rows = random.side(), cols = random.side();
+    const auto levels = random.levels(mapSizes(rows, cols)->cells);
+    const std::uint32_t seaLevel = random.seaLevel();
+    std::vector<std::uint8_t> flipThenMask(levels.size()), mask(levels.size());
+    maskLevelMap(flip(levels, rows, cols), seaLevel, flipThenMask);
+    maskLevelMap(levels, seaLevel, mask);
+    EXPECT_EQ(flipThenMask, flip(mask, rows, cols)) << rows << "x" << cols << " sea " << seaLevel;
+  }
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,34 @@
+// A sink that keeps every call the preview makes, in order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "preview/relief_preview.hpp"
+#include "recorded_call.hpp"
+
+namespace qz::testing {
+
+class RecordingSink final : public ReliefSink {
+ public:
+  void beginStrip() override { calls.push_back(beginCall()); }
+  void colour(float r, float g, float b) override { calls.push_back(colourCall(r, g, b)); }
+  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override {
+    calls.push_back(vertexCall(x, y, z));
+  }
+  void endStrip() override { calls.push_back(endCall()); }
+
+  std::vector<RecordedCall> calls;
+};
+
+// The calls of one preview drawn by the core.
+inline std::vector<RecordedCall> coreCalls(std::span<const std::int16_t> grid, std::int32_t rows,
+                                           std::int32_t cols, std::int32_t heightRange,
+                                           std::int32_t seaLevel, float exaggeration) {
+  RecordingSink sink;
+  drawRelief(grid, rows, cols, heightRange, seaLevel, exaggeration, sink);
+  return sink.calls;
+}
+
+}  // namespace qz::testing

@@ -1,0 +1,93 @@
+#include "images.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "file_io.hpp"
+#include "png16_writer.hpp"
+#include "scratch_folder.hpp"
+#include "tool_error.hpp"
+
+namespace qz::tool {
+namespace {
+
+TEST(Luma, Bt601WeightsRoundedHalfUp) {
+  struct Case { std::uint8_t r, g, b, y; };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{255, 255, 255, 255}, Case{255, 0, 0, 76},
+                       Case{0, 255, 0, 150}, Case{0, 0, 255, 29}, Case{100, 100, 100, 100},
+                       Case{10, 20, 30, 18}, Case{1, 1, 0, 1}}) {
+    EXPECT_EQ(luma(c.r, c.g, c.b), c.y) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
+void appendTo(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+std::vector<std::uint8_t> png(int w, int h, int channels, const std::vector<std::uint8_t>& px) {
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func(appendTo, &out, w, h, channels, px.data(), w * channels);
+  return out;
+}
+
+TEST(ReadPictureAsGray, GrayKeptColourAsLumaAlphaIgnored) {
+  struct Case {
+    const char* name;
+    int channels;
+    std::vector<std::uint8_t> pixels;  // 2 x 1
+    std::vector<std::uint8_t> gray;
+  };
+  const std::vector<Case> cases{
+      {"gray", 1, {7, 250}, {7, 250}},
+      {"gray+alpha", 2, {7, 0, 250, 128}, {7, 250}},
+      {"rgb", 3, {255, 0, 0, 10, 20, 30}, {76, 18}},
+      {"rgba", 4, {0, 255, 0, 0, 0, 0, 255, 255}, {150, 29}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p.png", png(2, 1, c.channels, c.pixels));
+    const Gray8 read = readPictureAsGray(scratch / "p.png");
+    EXPECT_EQ(read.width, 2);
+    EXPECT_EQ(read.height, 1);
+    EXPECT_EQ(read.pixels, c.gray) << c.name;
+  }
+}
+
+TEST(ReadPictureAsGray, SixteenBitKeepsTheHighByte) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "p.png", writeGray16Png(3, 1, std::vector<std::uint16_t>{0x12FF, 0xAB00, 0xFFFF}));
+  EXPECT_EQ(readPictureAsGray(scratch / "p.png").pixels, (std::vector<std::uint8_t>{0x12, 0xAB, 0xFF}));
+}
+
+TEST(MapImages, MustBeSingleChannelOfTheRightDepth) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "rgb.png", png(1, 1, 3, {1, 2, 3}));
+  writeFileAtomically(scratch / "g8.png", png(1, 1, 1, {9}));
+  writeFileAtomically(scratch / "g16.png", writeGray16Png(1, 1, std::vector<std::uint16_t>{9}));
+  EXPECT_THROW(readGray8(scratch / "rgb.png"), ToolError);
+  EXPECT_THROW(readGray8(scratch / "g16.png"), ToolError);
+  EXPECT_THROW(readGray16(scratch / "g8.png"), ToolError);
+  EXPECT_EQ(readGray8(scratch / "g8.png").pixels, std::vector<std::uint8_t>{9});
+  EXPECT_EQ(readGray16(scratch / "g16.png").pixels, std::vector<std::uint16_t>{9});
+}
+
+TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {
+  ScratchFolder scratch;
+  const std::string text = "hello";
+  writeFileAtomically(scratch / "t.png", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  try {
+    readPictureAsGray(scratch / "t.png");
+    FAIL() << "no error";
+  } catch (const ToolError& e) {
+    EXPECT_EQ(e.subject(), displayName(scratch / "t.png"));
+    EXPECT_NE(std::string(e.what()).find("is not an image"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(readPictureAsGray(scratch / "missing.png"), ToolError);
+}
+
+}  // namespace
+}  // namespace qz::tool

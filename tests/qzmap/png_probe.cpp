@@ -1,0 +1,99 @@
+// Reads the tool's PNGs for the end-to-end tests, so that they compare
+// decoded pixels rather than file bytes.
+//   png_probe size FILE            prints "W H CHANNELS BITS"
+//   png_probe same A B             exit 0 when A and B decode to equal pixels
+//   png_probe flipped A B ROWS     exit 0 when B is A with its first ROWS
+//                                  pixel rows in reverse order, the rest equal
+//   png_probe colours FILE         prints the share of relief colours:
+//                                  "sea S coast C green G white W other O"
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "file_io.hpp"
+#include "tool_error.hpp"
+
+namespace {
+
+struct Decoded {
+  int width = 0, height = 0, channels = 0, bits = 8;
+  std::vector<unsigned char> bytes;  // row after row, as decoded
+};
+
+Decoded decode(const char* path) {
+  const auto file = qz::tool::readWholeFile(path);
+  Decoded d;
+  const int size = int(file.size());
+  stbi_info_from_memory(file.data(), size, &d.width, &d.height, &d.channels);
+  d.bits = stbi_is_16_bit_from_memory(file.data(), size) ? 16 : 8;
+  int w, h, n;
+  void* pixels = d.bits == 16 ? static_cast<void*>(stbi_load_16_from_memory(file.data(), size, &w, &h, &n, 0))
+                              : static_cast<void*>(stbi_load_from_memory(file.data(), size, &w, &h, &n, 0));
+  if (!pixels) throw qz::tool::ToolError(path, "cannot be decoded");
+  const std::size_t count = std::size_t(w) * h * n * (d.bits / 8);
+  d.bytes.assign(static_cast<unsigned char*>(pixels), static_cast<unsigned char*>(pixels) + count);
+  stbi_image_free(pixels);
+  return d;
+}
+
+bool sameShape(const Decoded& a, const Decoded& b) {
+  return a.width == b.width && a.height == b.height && a.channels == b.channels && a.bits == b.bits;
+}
+
+int flipped(const Decoded& a, const Decoded& b, int rows) {
+  if (!sameShape(a, b) || rows > a.height) return 1;
+  const std::size_t stride = a.bytes.size() / a.height;
+  for (int r = 0; r < a.height; ++r) {
+    const int from = r < rows ? rows - 1 - r : r;
+    if (std::memcmp(&a.bytes[from * stride], &b.bytes[r * stride], stride) != 0) return 1;
+  }
+  return 0;
+}
+
+// Classes of the library's band colours after slope shading: blue sea,
+// yellow coast, green land, white high ground.
+int colours(const Decoded& d) {
+  if (d.channels < 3 || d.bits != 8) return 1;
+  std::size_t sea = 0, coast = 0, green = 0, white = 0, other = 0;
+  const std::size_t pixels = std::size_t(d.width) * d.height;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const int r = d.bytes[i * d.channels], g = d.bytes[i * d.channels + 1],
+              b = d.bytes[i * d.channels + 2];
+    if (b > 60 && b > 2 * r && b > 2 * g) ++sea;
+    else if (r > 100 && g > 60 && b < 40 && r > g) ++coast;
+    else if (g > 60 && g > r && b < 40) ++green;
+    else if (r > 140 && g > 140 && b > 140) ++white;
+    else ++other;
+  }
+  const double n = double(pixels);
+  std::printf("sea %.4f coast %.4f green %.4f white %.4f other %.4f\n", sea / n, coast / n,
+              green / n, white / n, other / n);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "size" && argc == 3) {
+      const Decoded d = decode(argv[2]);
+      std::printf("%d %d %d %d\n", d.width, d.height, d.channels, d.bits);
+      return 0;
+    }
+    if (what == "same" && argc == 4) {
+      const Decoded a = decode(argv[2]), b = decode(argv[3]);
+      return sameShape(a, b) && a.bytes == b.bytes ? 0 : 1;
+    }
+    if (what == "flipped" && argc == 5) return flipped(decode(argv[2]), decode(argv[3]), std::stoi(argv[4]));
+    if (what == "colours" && argc == 3) return colours(decode(argv[2]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "png_probe: %s\n", e.what());
+    return 3;
+  }
+  std::fprintf(stderr, "png_probe: bad arguments\n");
+  return 2;
+}

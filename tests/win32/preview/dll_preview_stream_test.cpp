@@ -1,0 +1,193 @@
+// QZDrawPic3D through the loaded DLL, drawing into a stand-in opengl32.dll
+// that records its calls: the stream must equal the core's, call for call
+// and bit for bit. Run with WINEDLLOVERRIDES=opengl32=n,b so that Wine
+// loads the stand-in beside the program instead of its builtin.
+#include <float.h>
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "QZRandomMapFuncs.h"
+#include "boundary/map_model.hpp"
+#include "dll_under_test.hpp"
+#include "recording_sink.hpp"
+
+namespace qz::win32 {
+namespace {
+
+using testing::coreCalls;
+using testing::RecordedCall;
+using Calls = std::vector<RecordedCall>;
+using DrawFn = decltype(&QZDrawPic3D);
+using CallsFn = const RecordedCall*(__stdcall*)(std::uint32_t*);
+using ClearFn = void(__stdcall*)();
+
+// The opengl32.dll that the DLL under test is bound to.
+HMODULE boundOpenGl() {
+  return libraryUnderTest() ? GetModuleHandleA("opengl32.dll") : nullptr;
+}
+
+template <class Fn>
+Fn standInExport(const char* name) {
+  const HMODULE gl = boundOpenGl();
+  return gl ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(gl, name))) : nullptr;
+}
+
+struct Preview {
+  std::vector<std::int16_t> grid;
+  std::int32_t rows, cols, heightRange, seaLevel;
+  float exaggeration;
+};
+
+// The calls the DLL makes for one preview.
+Calls drawnThroughDll(const Preview& p, const std::int16_t* grid) {
+  standInExport<ClearFn>("qzStandInClear")();
+  exportAs<DrawFn>("QZDrawPic3D@24")(grid, p.rows, p.cols, p.heightRange, p.seaLevel,
+                                     p.exaggeration);
+  std::uint32_t count = 0;
+  const RecordedCall* calls = standInExport<CallsFn>("qzStandInCalls")(&count);
+  return Calls(calls, calls + count);
+}
+
+Calls drawnThroughDll(const Preview& p) { return drawnThroughDll(p, p.grid.data()); }
+
+Calls drawnByCore(const Preview& p) {
+  return coreCalls(p.grid, p.rows, p.cols, p.heightRange, p.seaLevel, p.exaggeration);
+}
+
+class DllPreviewStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(exportAs<DrawFn>("QZDrawPic3D@24"), nullptr) << "QZRandomMapFuncs.dll did not load";
+    ASSERT_NE(standInExport<CallsFn>("qzStandInCalls"), nullptr)
+        << "the DLL is bound to Wine's builtin opengl32, not the stand-in";
+  }
+};
+
+TEST_F(DllPreviewStream, WorkedExampleMatchesTheCore) {
+  const Preview p{{200, 200, 202, 201, 203, 204, -3, -40, 800}, 2, 2, 512, 100, 0.5f};
+  const Calls calls = drawnThroughDll(p);
+  EXPECT_EQ(calls.size(), 20u);
+  EXPECT_EQ(calls, drawnByCore(p));
+}
+
+// Random previews: sizes 0..20, samples over the whole 16-bit range or as a
+// gentle walk, every kind of heightRange, seaLevel and exaggeration.
+class RandomPreviews {
+ public:
+  explicit RandomPreviews(std::uint32_t seed) : rng_(seed) {}
+
+  Preview next() {
+    Preview p;
+    p.rows = pick(0, 20);
+    p.cols = pick(0, 20);
+    p.grid.resize(mapSizes(p.rows, p.cols)->samples);
+    const bool wild = pick(0, 1);
+    std::int32_t walk = pick(-300, 600);
+    for (std::int16_t& sample : p.grid) {
+      walk += pick(-9, 9);
+      sample = static_cast<std::int16_t>(wild ? pick(-32768, 32767) : walk);
+    }
+    static constexpr std::int32_t kRanges[] = {256, 512, 767, 1024, 4096, 32768, -1, -257,
+                                               -1024, 0, 255, INT32_MAX, INT32_MIN};
+    p.heightRange = pick(0, 3) ? pick(256, 70000) : kRanges[pick(0, std::size(kRanges) - 1)];
+    p.seaLevel = pick(0, 7) ? pick(-300, 400) : static_cast<std::int32_t>(rng_());
+    p.exaggeration = exaggeration();
+    return p;
+  }
+
+ private:
+  std::int32_t pick(std::int32_t lo, std::int32_t hi) {
+    return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng_);
+  }
+
+  float exaggeration() {
+    static constexpr float kFactors[] = {0.1f, 0.5f, 1.0f, 0.3f, 2.5f, -1.0f, 0.0f, 1e-30f,
+                                         1e30f, 65536.0f, 1.5e-45f};
+    switch (pick(0, 3)) {
+      case 0: return kFactors[pick(0, std::size(kFactors) - 1)];
+      case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(rng_()));  // any bits
+      default: return std::uniform_real_distribution<float>(-4.0f, 4.0f)(rng_);
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST_F(DllPreviewStream, EqualsTheCoreOnRandomGrids) {
+  RandomPreviews previews(20240611);
+  std::size_t drawn = 0;
+  for (int i = 0; i < 600; ++i) {
+    const Preview p = previews.next();
+    const Calls viaDll = drawnThroughDll(p);
+    ASSERT_EQ(viaDll, drawnByCore(p)) << "preview " << i << ": " << p.rows << "x" << p.cols
+                                      << " range " << p.heightRange << " sea " << p.seaLevel
+                                      << " exaggeration " << p.exaggeration;
+    drawn += !viaDll.empty();
+  }
+  EXPECT_GT(drawn, 300u);  // most previews draw something
+}
+
+// Every rounding mode and precision a caller might leave behind.
+TEST_F(DllPreviewStream, IsIndependentOfTheCallersFloatingPointModes) {
+  RandomPreviews previews(77);
+  std::vector<Preview> cases;
+  std::vector<Calls> expected;
+  for (int i = 0; i < 60; ++i) {
+    cases.push_back(previews.next());
+    expected.push_back(drawnByCore(cases.back()));
+  }
+  const unsigned x87Default = _controlfp(0, 0);
+  const unsigned sseDefault = _mm_getcsr();
+  struct Mode { unsigned x87, sseRounding; };
+  for (auto [x87, sseRounding] : {Mode{_RC_UP | _PC_24, _MM_ROUND_UP},
+                                  {_RC_DOWN | _PC_53, _MM_ROUND_DOWN},
+                                  {_RC_CHOP | _PC_64, _MM_ROUND_TOWARD_ZERO}}) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      _controlfp(x87, _MCW_RC | _MCW_PC);
+      _mm_setcsr((sseDefault & ~_MM_ROUND_MASK) | sseRounding);
+      const Calls viaDll = drawnThroughDll(cases[i]);
+      _mm_setcsr(sseDefault);
+      _controlfp(x87Default, _MCW_RC | _MCW_PC);
+      ASSERT_EQ(viaDll, expected[i]) << "mode " << x87 << " case " << i;
+    }
+  }
+}
+
+TEST_F(DllPreviewStream, LeavesTheHostGridUnchanged) {
+  Preview p = RandomPreviews(5).next();
+  p.rows = p.cols = 16;
+  p.grid.assign(mapSizes(16, 16)->samples, 0);
+  for (std::size_t i = 0; i < p.grid.size(); ++i) p.grid[i] = static_cast<std::int16_t>(i * 997);
+  const std::vector<std::int16_t> before = p.grid;
+  p.heightRange = 1024;
+  p.exaggeration = 1.0f;
+  EXPECT_FALSE(drawnThroughDll(p).empty());
+  EXPECT_EQ(p.grid, before);
+}
+
+TEST_F(DllPreviewStream, RefusedCallsMakeNoOpenGlCall) {
+  const Preview flat{std::vector<std::int16_t>(9, 500), 2, 2, 1024, 0, 1.0f};
+  ASSERT_FALSE(drawnThroughDll(flat).empty());
+  struct Case { const char* what; Preview p; const std::int16_t* grid; };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const auto& [what, p, grid] :
+       {Case{"null grid", flat, nullptr},
+        {"negative rows", {flat.grid, -1, 2, 1024, 0, 1.0f}, flat.grid.data()},
+        {"negative cols", {flat.grid, 2, -3, 1024, 0, 1.0f}, flat.grid.data()},
+        {"grid beyond 32-bit bytes", {flat.grid, 65535, 65535, 1024, 0, 1.0f}, flat.grid.data()},
+        {"no columns", {flat.grid, 2, 0, 1024, 0, 1.0f}, flat.grid.data()},
+        {"heightScale 0", {flat.grid, 2, 2, 255, 0, 1.0f}, flat.grid.data()},
+        {"NaN exaggeration", {flat.grid, 2, 2, 1024, 0, nan}, flat.grid.data()},
+        {"infinite exaggeration", {flat.grid, 2, 2, 1024, 0, -inf}, flat.grid.data()}})
+    EXPECT_TRUE(drawnThroughDll(p, grid).empty()) << what;
+}
+
+}  // namespace
+}  // namespace qz::win32

@@ -1,0 +1,185 @@
+#include "commands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "file_io.hpp"
+#include "images.hpp"
+#include "map_folder.hpp"
+#include "tool_error.hpp"
+
+namespace fs = std::filesystem;
+
+namespace qz::tool {
+namespace {
+
+void checkSeaLevel(std::int32_t seaLevel, const char* option) {
+  if (seaLevel < 0 || std::uint32_t(seaLevel) > kMaxSeaLevel) {
+    throw ToolError(std::string(option) + " " + std::to_string(seaLevel),
+                    "is out of range 0.." + std::to_string(kMaxSeaLevel));
+  }
+}
+
+void checkSide(std::int64_t side, const std::string& subject, const char* what) {
+  if (side < 1 || side > kMaxSide) {
+    throw ToolError(subject, std::string(what) + " " + std::to_string(side) +
+                                 " is too large for a 32-bit host (at most " +
+                                 std::to_string(kMaxSide) + ")");
+  }
+}
+
+bool isPowerOfTwo(std::int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
+
+std::string sizeText(const MapData& map) {
+  return std::to_string(map.rows) + " x " + std::to_string(map.cols);
+}
+
+void wrote(std::ostream& out, const fs::path& path, const std::string& what) {
+  out << "wrote " << displayName(path) << " (" << what << ")\n";
+}
+
+// An edit reads the map whole, changes it in memory and writes it whole.
+template <class Edit>
+void editMap(const EditArgs& args, std::ostream& out, const char* what, Edit&& edit) {
+  MapData map = loadMap(args.map);
+  edit(map);
+  const fs::path target = args.out.value_or(args.map);
+  saveMap(map, target);
+  wrote(out, target, std::string(what) + ", " + sizeText(map) + ", sea level " +
+                         std::to_string(map.seaLevel));
+}
+
+}  // namespace
+
+void runGenerate(const GenerateArgs& args, std::ostream& out) {
+  const std::string subject = "--size " + std::to_string(args.size);
+  if (args.size < 1) throw ToolError(subject, "must be positive");
+  if (!isPowerOfTwo(args.size)) throw ToolError(subject, "is not a power of two");
+  if (args.size < kMinHeightRange) {
+    throw ToolError(subject, "is below " + std::to_string(kMinHeightRange) +
+                                 ", which gives no height per level");
+  }
+  checkSide(args.size, subject, "size");
+  checkSeaLevel(args.seaLevel, "--sea-level");
+
+  // The typical generation: a square side that is also the height range.
+  const QzLibrary& lib = qzLibrary();
+  MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
+  lib.need(lib.genRandom)(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows,
+                          map.cols, map.heightRange, map.seaLevel);
+  saveMap(map, args.out);
+  wrote(out, args.out, "generated, " + sizeText(map) + ", sea level " +
+                           std::to_string(map.seaLevel));
+}
+
+void runImport(const ImportArgs& args, std::ostream& out) {
+  checkSeaLevel(args.seaLevel, "--sea-level");
+  const Gray8 picture = readPictureAsGray(args.image);
+  const std::string file = displayName(args.image);
+  checkSide(picture.width, file, "width");
+  checkSide(picture.height, file, "height");
+  const std::int32_t heightRange =
+      args.heightRange.value_or(std::max({picture.width, picture.height, kMinHeightRange}));
+  if (heightRange < kMinHeightRange || heightRange > kMaxHeightRange) {
+    throw ToolError("--height-range " + std::to_string(heightRange),
+                    "is out of range " + std::to_string(kMinHeightRange) + ".." +
+                        std::to_string(kMaxHeightRange));
+  }
+
+  const QzLibrary& lib = qzLibrary();
+  MapData map = MapData::sized(picture.height, picture.width, heightRange,
+                               std::uint32_t(args.seaLevel));
+  map.levels = picture.pixels;
+  lib.need(lib.processAfterLoadBMP)(map.grid.data(), map.levels.data(), map.landMask.data(),
+                                    map.rows, map.cols, map.heightRange, map.seaLevel);
+  saveMap(map, args.out);
+  wrote(out, args.out, "imported from " + file + ", " + sizeText(map) + ", height range " +
+                           std::to_string(heightRange));
+}
+
+void runInvert(const EditArgs& args, std::ostream& out) {
+  const QzLibrary& lib = qzLibrary();
+  const auto invert = lib.need(lib.invertHeightMap);
+  editMap(args, out, "inverted", [&](MapData& map) {
+    invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
+           map.heightRange, map.seaLevel);
+  });
+}
+
+void runSea(const EditArgs& args, std::ostream& out) {
+  checkSeaLevel(args.seaLevel, "--level");
+  const QzLibrary& lib = qzLibrary();
+  const auto moveSeaLevel = lib.need(lib.moveSeaLevel);
+  editMap(args, out, "sea level moved", [&](MapData& map) {
+    map.seaLevel = std::uint32_t(args.seaLevel);
+    moveSeaLevel(map.landMask.data(), map.levels.data(), map.rows, map.cols, map.seaLevel);
+  });
+}
+
+void runFlip(const EditArgs& args, std::ostream& out) {
+  const QzLibrary& lib = qzLibrary();
+  const auto swapRows = lib.need(lib.swapRows);
+  editMap(args, out, "flipped", [&](MapData& map) {
+    swapRows(map.levels.data(), map.rows, map.cols);
+    swapRows(map.landMask.data(), map.rows, map.cols);
+    // The grid's first `rows` rows, one per row of cells, are byte rows of
+    // 2 * (cols+1) bytes: flipping them keeps each cell with its own sample
+    // and leaves the border row last, where it belongs.
+    swapRows(reinterpret_cast<std::uint8_t*>(map.grid.data()), map.rows, 2 * (map.cols + 1));
+  });
+}
+
+void runPreview(const PreviewArgs& args, std::ostream& out) {
+  for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
+    if (v < 16 || v > kMaxSide) {
+      throw ToolError(std::string(name) + " " + std::to_string(v),
+                      "is out of range 16.." + std::to_string(kMaxSide));
+    }
+  }
+  const MapData map = loadMap(args.map);
+  const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
+  if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
+    throw ToolError("--exaggeration", "must be a positive number");
+  }
+  const ReliefView view{args.width, args.height, exaggeration};
+  const auto rgb = renderRelief(qzLibrary(), map, view);
+  writeFileAtomically(args.png, encodeRgbPng(view.width, view.height, rgb));
+  std::ostringstream what;
+  what << "relief of " << displayName(args.map) << ", " << view.width << " x " << view.height
+       << ", exaggeration " << exaggeration;
+  wrote(out, args.png, what.str());
+}
+
+void runInfo(const fs::path& folder, std::ostream& out) {
+  const MapData map = loadMap(folder);
+  const std::size_t cells = map.levels.size();
+  const std::size_t land = std::size_t(std::count(map.landMask.begin(), map.landMask.end(), 255));
+  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
+  std::array<std::size_t, 16> bins{};
+  for (const std::uint8_t level : map.levels) ++bins[level / 16];
+  const std::size_t fullest = *std::max_element(bins.begin(), bins.end());
+
+  out << "map           " << displayName(folder) << "\n"
+      << "size          " << sizeText(map) << " cells, " << (map.rows + 1) << " x "
+      << (map.cols + 1) << " height samples\n"
+      << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
+      << " height units per level)\n"
+      << "sea level     " << map.seaLevel << "\n"
+      << "land          " << std::fixed << std::setprecision(1)
+      << (cells ? 100.0 * double(land) / double(cells) : 0.0) << "% (" << land << " of "
+      << cells << " cells)\n"
+      << "heights       " << *lowest << " .. " << *highest << "\n"
+      << "levels        histogram, 16 levels a bin\n";
+  for (std::size_t b = 0; b < bins.size(); ++b) {
+    const std::size_t bar = fullest ? (bins[b] * 40 + fullest - 1) / fullest : 0;
+    out << "  " << std::setw(3) << b * 16 << "-" << std::setw(3) << std::left << b * 16 + 15
+        << std::right << " " << std::setw(9) << bins[b] << " " << std::string(bar, '#') << "\n";
+  }
+}
+
+}  // namespace qz::tool

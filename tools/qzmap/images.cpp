@@ -1,0 +1,117 @@
+#include "images.hpp"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <memory>
+#include <string>
+
+#include "file_io.hpp"
+#include "png16_writer.hpp"
+#include "tool_error.hpp"
+
+namespace qz::tool {
+namespace {
+
+struct Header {
+  int width = 0, height = 0, channels = 0;
+  bool sixteenBit = false;
+};
+
+Header readHeader(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  Header h;
+  const int size = static_cast<int>(bytes.size());
+  if (bytes.empty() || !stbi_info_from_memory(bytes.data(), size, &h.width, &h.height, &h.channels)) {
+    throw ToolError(displayName(path), std::string("is not an image (") +
+                                           (bytes.empty() ? "empty file" : stbi_failure_reason()) + ")");
+  }
+  h.sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), size) != 0;
+  return h;
+}
+
+struct StbFree {
+  void operator()(void* p) const { stbi_image_free(p); }
+};
+
+template <class Pixel>
+std::unique_ptr<Pixel, StbFree> decode(const std::filesystem::path& path,
+                                       const std::vector<std::uint8_t>& bytes, int channels) {
+  int w = 0, h = 0, n = 0;
+  const int size = static_cast<int>(bytes.size());
+  void* pixels = sizeof(Pixel) == 2
+                     ? static_cast<void*>(stbi_load_16_from_memory(bytes.data(), size, &w, &h, &n, channels))
+                     : static_cast<void*>(stbi_load_from_memory(bytes.data(), size, &w, &h, &n, channels));
+  if (!pixels) {
+    throw ToolError(displayName(path), std::string("cannot be decoded (") + stbi_failure_reason() + ")");
+  }
+  return std::unique_ptr<Pixel, StbFree>(static_cast<Pixel*>(pixels));
+}
+
+template <class Pixel>
+Image<Pixel> readSingleChannel(const std::filesystem::path& path, bool sixteenBit) {
+  const auto bytes = readWholeFile(path);
+  const Header h = readHeader(path, bytes);
+  if (h.channels != 1 || h.sixteenBit != sixteenBit) {
+    throw ToolError(displayName(path), std::string("is not a ") + (sixteenBit ? "16" : "8") +
+                                           "-bit grayscale image");
+  }
+  const auto pixels = decode<Pixel>(path, bytes, 1);
+  const std::size_t count = std::size_t(h.width) * std::size_t(h.height);
+  return {h.width, h.height, std::vector<Pixel>(pixels.get(), pixels.get() + count)};
+}
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+std::vector<std::uint8_t> encodePng(int width, int height, int channels, const std::uint8_t* pixels) {
+  std::vector<std::uint8_t> png;
+  if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, pixels, width * channels)) {
+    throw ToolError("PNG", "cannot be encoded");
+  }
+  return png;
+}
+
+}  // namespace
+
+Gray8 readPictureAsGray(const std::filesystem::path& path) {
+  const auto bytes = readWholeFile(path);
+  const Header h = readHeader(path, bytes);
+  // Gray (+alpha) keeps channel 0; colour (+alpha) becomes luma.
+  const int channels = h.channels <= 2 ? 1 : 3;
+  const auto pixels = decode<std::uint8_t>(path, bytes, channels);
+  Gray8 image{h.width, h.height, {}};
+  const std::size_t count = std::size_t(h.width) * std::size_t(h.height);
+  image.pixels.resize(count);
+  const std::uint8_t* p = pixels.get();
+  for (std::size_t i = 0; i < count; ++i) {
+    image.pixels[i] = channels == 1 ? p[i] : luma(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+  }
+  return image;
+}
+
+Gray8 readGray8(const std::filesystem::path& path) {
+  return readSingleChannel<std::uint8_t>(path, false);
+}
+
+Gray16 readGray16(const std::filesystem::path& path) {
+  return readSingleChannel<std::uint16_t>(path, true);
+}
+
+std::vector<std::uint8_t> encodeGray8Png(const Gray8& image) {
+  return encodePng(image.width, image.height, 1, image.pixels.data());
+}
+
+std::vector<std::uint8_t> encodeRgbPng(std::int32_t width, std::int32_t height,
+                                       std::span<const std::uint8_t> rgb) {
+  return encodePng(width, height, 3, rgb.data());
+}
+
+std::vector<std::uint8_t> encodeGray16Png(const Gray16& image) {
+  return writeGray16Png(static_cast<std::uint32_t>(image.width),
+                        static_cast<std::uint32_t>(image.height), image.pixels);
+}
+
+}  // namespace qz::tool

@@ -1,0 +1,56 @@
+// A map on disk is a folder a person can open:
+//   map.json     {"rows", "cols", "heightRange", "seaLevel", "heightOffset"}
+//   levels.png   the level map, 8-bit grayscale, cols x rows pixels
+//   land.png     the land mask, 8-bit grayscale (255 land, 0 sea)
+//   heights.png  the height grid, 16-bit grayscale, (cols+1) x (rows+1)
+//                pixels; pixel = height + 32768 (kHeightOffset)
+// Image row r is map row r, image column c is map column c.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace qz::tool {
+
+inline constexpr std::int32_t kHeightOffset = 32768;
+// The largest side: the buffers of a 4096 x 4096 map, the library's working
+// copies of them and the encoded files together stay far below what a 32-bit
+// process can address.
+inline constexpr std::int32_t kMaxSide = 4096;
+// heightScale from 1 to 128, so every level x heightScale is a 16-bit height.
+inline constexpr std::int32_t kMinHeightRange = 256;
+inline constexpr std::int32_t kMaxHeightRange = 32768;
+inline constexpr std::uint32_t kMaxSeaLevel = 255;
+
+inline constexpr const char* kMapJson = "map.json";
+inline constexpr const char* kLevelsPng = "levels.png";
+inline constexpr const char* kLandPng = "land.png";
+inline constexpr const char* kHeightsPng = "heights.png";
+
+// The host buffers of one map, laid out as the library's header describes.
+struct MapData {
+  std::int32_t rows = 0;
+  std::int32_t cols = 0;
+  std::int32_t heightRange = 0;
+  std::uint32_t seaLevel = 0;
+  std::vector<std::int16_t> grid;     // (rows+1) x (cols+1)
+  std::vector<std::uint8_t> levels;   // rows x cols
+  std::vector<std::uint8_t> landMask; // rows x cols
+
+  // Zero-filled buffers for a rows x cols map.
+  static MapData sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,
+                       std::uint32_t seaLevel);
+};
+
+// Reads and cross-checks a map folder; throws ToolError naming the file at
+// fault when a file is missing, malformed or disagrees with the others.
+MapData loadMap(const std::filesystem::path& folder);
+
+// Writes the map as a folder, replacing an existing map folder only once the
+// new one is complete.
+void saveMap(const MapData& map, const std::filesystem::path& folder);
+
+bool isMapFolder(const std::filesystem::path& folder);
+
+}  // namespace qz::tool

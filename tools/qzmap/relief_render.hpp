@@ -1,0 +1,26 @@
+// The relief preview: a fixed perspective camera looks down at the centred
+// map, depth test on, and the library's QZDrawPic3D draws the relief.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "map_folder.hpp"
+#include "qz_library.hpp"
+
+namespace qz::tool {
+
+struct ReliefView {
+  std::int32_t width = 1024;
+  std::int32_t height = 768;
+  float exaggeration = 0.5f;  // scene units (grid steps) per level
+};
+
+// The default exaggeration: relief about a quarter of the map's side.
+float defaultExaggeration(const MapData& map);
+
+// RGB pixels, row after row, top row first.
+std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
+                                       const ReliefView& view);
+
+}  // namespace qz::tool
