@@ -8,5 +8,9 @@ int main(int argc, char** argv) {
     comparisons.push_back({"BM_Generate/" + s, "BM_GridMemcpy/" + s});
     comparisons.push_back({"BM_Generate/" + s, "BM_ReferenceGenerate/" + s});
   }
+  comparisons.push_back({"BM_ProcessAfterLoadBMP/2048", "BM_MemcpyImport/2048"});
+  comparisons.push_back({"BM_InvertHeightMap/2048", "BM_MemcpyInvert/2048"});
+  comparisons.push_back({"BM_MoveSeaLevel/2048", "BM_MemcpyByteMap/2048"});
+  comparisons.push_back({"BM_SwapRows/2048", "BM_MemcpyByteMap/2048"});
   return qz::bench::runWithRatios(argc, argv, std::move(comparisons));
 }

@@ -4,6 +4,7 @@
 // would need never runs, but the compiler's bounds checks cannot know that.
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
 
 #include <gtest/gtest.h>
 

@@ -66,8 +66,8 @@ TEST(DllExports, NameAndOrdinalFindTheSameEntryAndBareNamesFindNothing) {
     EXPECT_NE(byName, nullptr) << e.name;
     EXPECT_EQ(byName, byOrdinal) << e.name;
     EXPECT_EQ(exportNamed(e.bareName), nullptr) << e.bareName;
-    EXPECT_EQ(exportNamed(("_" + std::string(e.name)).c_str()), nullptr) << e.name;
-    EXPECT_EQ(exportNamed(("_" + std::string(e.bareName)).c_str()), nullptr) << e.bareName;
+    EXPECT_EQ(exportNamed(std::string("_").append(e.name).c_str()), nullptr) << e.name;
+    EXPECT_EQ(exportNamed(std::string("_").append(e.bareName).c_str()), nullptr) << e.bareName;
   }
   EXPECT_EQ(GetProcAddress(libraryUnderTest(), MAKEINTRESOURCEA(8)), nullptr);
 }
@@ -76,7 +76,8 @@ extern "C" __attribute__((cdecl, noinline)) void cdeclWithThreeArguments(int, in
 
 TEST(DllExports, EveryExportRemovesExactlyItsArgumentBytes) {
   // The thunk itself tells a caller-cleans function apart.
-  EXPECT_EQ(stackDeltaOfCall(reinterpret_cast<FARPROC>(&cdeclWithThreeArguments), {1, 2, 3}), -12);
+  EXPECT_EQ(stackDeltaOfCall(
+                reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&cdeclWithThreeArguments)), {1, 2, 3}), -12);
   for (const ExportEntry& e : kExportTable) {
     const FARPROC fn = exportNamed(e.name);
     ASSERT_NE(fn, nullptr) << e.name;
