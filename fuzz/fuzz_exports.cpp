@@ -21,13 +21,13 @@ class Input {
   T take() {
     T value{};
     const std::size_t n = size_ < sizeof(T) ? size_ : sizeof(T);
-    std::memcpy(&value, data_, n);
+    if (n) std::memcpy(&value, data_, n);
     data_ += n, size_ -= n;
     return value;
   }
   void fill(void* out, std::size_t bytes) {
     const std::size_t n = size_ < bytes ? size_ : bytes;
-    std::memcpy(out, data_, n);
+    if (n) std::memcpy(out, data_, n);
     std::memset(static_cast<char*>(out) + n, 0x5A, bytes - n);
     data_ += n, size_ -= n;
   }

@@ -86,7 +86,10 @@ extern "C" {
  * context current on the calling thread, with glBegin(GL_QUAD_STRIP),
  * glColor3f, glVertex3i and glEnd only: one quad strip per column band, one
  * colour per quad from ten height bands around seaLevel (read as signed, so
- * 4294967295 acts as -1), darkened by the slope.
+ * 4294967295 acts as -1), darkened by the slope. A band is chosen by the
+ * exact difference q - seaLevel, so a seaLevel near either end of the
+ * 32-bit range does not wrap around. Each colour channel v reaches
+ * glColor3f as the single-precision value nearest to v/255.
  *
  * heightGrid  input, (rows+1) x (cols+1) samples; never written.
  * verticalExaggeration  scene units along y per preview level.

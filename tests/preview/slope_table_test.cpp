@@ -31,9 +31,8 @@ TEST(SlopeTable, GivesTheKnownAngles) {
     EXPECT_EQ(slopeAngle(d), angle) << d;
 }
 
-// Natively only: the formula needs the platform's atan, and msvcrt's may
-// differ from glibc's in the last bit.
-#ifndef _WIN32
+// The formula runs on the platform's atan: glibc's natively, msvcrt's under
+// Wine; both agree with the table for every d checked here.
 TEST(SlopeTable, AgreesWithTheDoubleFormulaForEveryPossibleSquaredChange) {
   // Past the saturation at 3283 the formula is monotone and stays at 89 up to
   // the largest d (2 * 65536^2), so well beyond it plus the large ends suffice.
@@ -53,7 +52,6 @@ TEST(SlopeTable, TableIsTheFormulasSmallestDForEachDegree) {
     EXPECT_EQ(kSlopeThresholds[degree - 1], d) << degree;
   }
 }
-#endif
 
 }  // namespace
 }  // namespace qz

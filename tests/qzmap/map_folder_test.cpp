@@ -102,11 +102,12 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
     const char* file;
     const char* problem;
   };
-  const auto writeText = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
-  (void)writeText;
   const Case cases[] = {
       {"land mask of another sea level",
-       [](const fs::path& m) { fs::copy_file(m / kLevelsPng, m / kLandPng, fs::copy_options::overwrite_existing); },
+       [](const fs::path& m) {
+         fs::remove(m / kLandPng);
+         fs::copy_file(m / kLevelsPng, m / kLandPng);
+       },
        kLandPng, "disagrees with levels.png at sea level 100 (row 0, column 1)"},
       {"level map of another size",
        [](const fs::path& m) { writeFileAtomically(m / kLevelsPng, encodeGray8Png({3, 3, std::vector<std::uint8_t>(9)})); },

@@ -119,6 +119,12 @@ sea)
   ok sea s --level 0
   same g/land.png s/land.png
   grep -q '"seaLevel": 0' s/map.json || fail "map.json: $(cat s/map.json)"
+  # By land share: the lowest sea level that leaves at most that much land.
+  ok sea g --land 40 --out l
+  ok info l
+  [[ $out =~ land\ +([0-9.]+)% ]] || fail "no land line: $out"
+  awk -v p="${BASH_REMATCH[1]}" 'BEGIN { exit !(p <= 40 && p > 30) }' || fail "land share $out"
+  ok sea g --land 100 --out all; ok info all; has "sea level     0"
   no_leftovers
   ;;
 flip)
@@ -142,9 +148,11 @@ preview)
   awk -v s="$sea" -v c="$coast" -v g="$green" -v o="$other" 'BEGIN {
     exit !(s > 0.02 && c > 0.001 && g > 0.02 && o < 0.9) }' ||
     fail "relief.png does not look like terrain: sea $sea coast $coast green $green white $white other $other"
-  # The same map and view give the same picture; the default view works.
+  # The same map and view give the same picture, also over an existing file.
   ok preview g again.png --width 320 --height 240 --exaggeration 0.3
   same relief.png again.png
+  ok preview g again.png --width 160 --height 120
+  [ "$(probe size again.png)" = "160 120 3 8" ] || fail "again.png not replaced"
   ok preview g default.png
   [ "$(probe size default.png)" = "1024 768 3 8" ] || fail "default.png: $(probe size default.png)"
   no_leftovers
@@ -173,6 +181,9 @@ errors)
   expect_error 1 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
   expect_error 1 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
   expect_error 1 "--level 300: is out of range" sea g --level 300
+  expect_error 1 "needs --level or --land" sea g
+  expect_error 1 "--land: must be a share from 0 to 100" sea g --land 101
+  expect_error 2 "excludes" sea g --land 50 --level 3
   expect_error 1 "--height-range 100: is out of range" import g/levels.png m --height-range 100
   expect_error 1 "--width 5: is out of range" preview g p.png --width 5
   expect_error 1 "nowhere: no such map folder" info nowhere

@@ -111,12 +111,33 @@ void runInvert(const EditArgs& args, std::ostream& out) {
   });
 }
 
+// The lowest sea level that leaves at most `percent` of the cells land.
+std::uint32_t seaLevelForLand(const MapData& map, double percent) {
+  std::array<std::size_t, 256> counts{};
+  for (const std::uint8_t level : map.levels) ++counts[level];
+  std::size_t land = map.levels.size();  // cells above level - 1
+  for (std::uint32_t level = 0; level < 256; ++level) {
+    land -= counts[level];
+    if (100.0 * double(land) <= percent * double(map.levels.size())) return level;
+  }
+  return kMaxSeaLevel;
+}
+
 void runSea(const EditArgs& args, std::ostream& out) {
-  checkSeaLevel(args.seaLevel, "--level");
+  if (args.landPercent) {
+    if (!(*args.landPercent >= 0.0 && *args.landPercent <= 100.0)) {
+      throw ToolError("--land", "must be a share from 0 to 100");
+    }
+  } else if (args.seaLevel) {
+    checkSeaLevel(*args.seaLevel, "--level");
+  } else {
+    throw ToolError("sea", "needs --level or --land");
+  }
   const QzLibrary& lib = qzLibrary();
   const auto moveSeaLevel = lib.need(lib.moveSeaLevel);
   editMap(args, out, "sea level moved", [&](MapData& map) {
-    map.seaLevel = std::uint32_t(args.seaLevel);
+    map.seaLevel = args.landPercent ? seaLevelForLand(map, *args.landPercent)
+                                    : std::uint32_t(*args.seaLevel);
     moveSeaLevel(map.landMask.data(), map.levels.data(), map.rows, map.cols, map.seaLevel);
   });
 }

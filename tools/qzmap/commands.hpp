@@ -27,7 +27,8 @@ struct ImportArgs {
 struct EditArgs {
   std::filesystem::path map;
   std::optional<std::filesystem::path> out;  // default: the map itself
-  std::int32_t seaLevel = 0;                 // used by "sea" only
+  std::optional<std::int32_t> seaLevel;      // "sea": the new sea level,
+  std::optional<double> landPercent;         // or the land share to aim at
 };
 
 struct PreviewArgs {

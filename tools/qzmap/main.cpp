@@ -22,7 +22,12 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
   cmd->add_option("MAP", args.map, "map folder")->required();
   cmd->add_option("-o,--out", args.out, kOutHelp);
   if (std::string(name) == "sea") {
-    cmd->add_option("-l,--level", args.seaLevel, "the new sea level, 0..255")->required();
+    CLI::Option* level = cmd->add_option("-l,--level", args.seaLevel, "the new sea level, 0..255");
+    CLI::Option* land = cmd->add_option(
+        "--land", args.landPercent,
+        "instead of --level: the lowest sea level that leaves at most this percentage land");
+    level->excludes(land);
+    land->excludes(level);
   }
   cmd->callback([&args, run] { run(args, std::cout); });
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The demo: sets up the machine, builds the Win32 tree, then drives
+# QZRandomMapFuncs.dll through the Win32 qzmap under Wine: generates a 512
+# map, renders its relief, inverts it, moves its sea level, flips it,
+# re-imports its level map and renders again. Everything lands in out/demo/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/win32
+out=$root/out/demo
+
+if [ "${1:-}" != --steps ]; then
+  "$root/scripts/setup.sh"
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+  fi
+  cmake --build "$build" --target qzmap
+  # WGL needs an X display: a virtual one for the length of the demo.
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --steps
+fi
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+"$root/scripts/wine-start.sh"
+
+mkdir -p "$out"
+cd "$out"
+qzmap() {
+  echo "+ qzmap $*"
+  wine "$build/bin/qzmap.exe" "$@" | tr -d '\r'
+}
+view=(--width 1024 --height 768)
+
+qzmap generate generated --size 512
+qzmap preview generated relief-1-generated.png "${view[@]}"
+qzmap invert generated --out inverted
+qzmap preview inverted relief-2-inverted.png "${view[@]}"
+# The lowest sea level that leaves at most 65% of the map land.
+qzmap sea inverted --land 65 --out sea-moved
+qzmap preview sea-moved relief-3-sea-moved.png "${view[@]}"
+qzmap flip sea-moved --out flipped
+qzmap preview flipped relief-4-flipped.png "${view[@]}"
+sea_level=$(sed -n 's/.*"seaLevel": *\([0-9]*\).*/\1/p' flipped/map.json)
+qzmap import flipped/levels.png reimported --height-range 512 --sea-level "$sea_level"
+qzmap preview reimported relief-5-reimported.png "${view[@]}"
+
+echo
+echo "Pictures:"
+for png in relief-*.png; do echo "  $out/$png"; done
+echo "Maps (each a folder of map.json, heights.png, levels.png, land.png):"
+for map in generated inverted sea-moved flipped reimported; do echo "  $out/$map/"; done
+echo
+wine "$build/bin/qzmap.exe" info generated | tr -d '\r'
+echo
+wine "$build/bin/qzmap.exe" info reimported | tr -d '\r'
