@@ -1,7 +1,9 @@
-// Fuzz target: every buffer export through its C entry point, with sizes,
+// Fuzz target: every buffer export through its C entry point, and the
+// relief preview into a sink that checks its stream, with sizes,
 // scalars and buffer contents taken from the input. Buffers are exactly as
 // large as the layouts say (the sanitizers see any access past them), and the
 // results are checked against what holds for every input.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "QZRandomMapFuncs.h"
 #include "boundary/map_model.hpp"
 #include "generate/diamond_square.hpp"
+#include "preview/relief_preview.hpp"
 
 namespace {
 
@@ -26,6 +29,7 @@ class Input {
     return value;
   }
   void fill(void* out, std::size_t bytes) {
+    if (bytes == 0) return;
     const std::size_t n = size_ < bytes ? size_ : bytes;
     if (n) std::memcpy(out, data_, n);
     std::memset(static_cast<char*>(out) + n, 0x5A, bytes - n);
@@ -40,6 +44,29 @@ class Input {
 void require(bool condition) {
   if (!condition) std::abort();
 }
+
+// Checks the shape of the preview's stream: whole strips, one colour per
+// quad before its vertex pair, channels within 0..1.
+class StripChecker final : public qz::ReliefSink {
+ public:
+  StripChecker(std::int32_t rows) : rows_(rows) {}
+  void beginStrip() override { require(!open_), open_ = true, colours_ = vertices_ = 0, ++strips_; }
+  void colour(float r, float g, float b) override {
+    require(open_ && vertices_ == 2 * colours_);
+    for (float v : {r, g, b}) require(v >= 0.0f && v <= 1.0f);
+    ++colours_;
+  }
+  void vertex(std::int32_t, std::int32_t, std::int32_t) override { require(open_), ++vertices_; }
+  void endStrip() override {
+    require(open_ && colours_ == rows_ && vertices_ == 2 * rows_ + 2);
+    open_ = false;
+  }
+  std::int32_t strips() const { return open_ ? -1 : strips_; }
+
+ private:
+  std::int32_t rows_, strips_ = 0, colours_ = 0, vertices_ = 0;
+  bool open_ = false;
+};
 
 // Small sizes, with negative ones now and then.
 std::int32_t smallSize(Input& in) {
@@ -66,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::int16_t> gridBefore = grid;
   const std::vector<std::uint8_t> levelsBefore = levels;
 
-  switch ((which & 0x7F) % 6) {
+  switch ((which & 0x7F) % 7) {
     case 0: {
       const std::vector<std::uint8_t> maskBefore = mask;
       QZGenRandom(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, seaLevel);
@@ -103,6 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QZSwapRows(levels.data(), rows, cols);
       require(levels == levelsBefore);
       break;
+    case 6: {
+      const auto exaggeration = in.take<float>();
+      StripChecker checker(rows);
+      qz::drawRelief(grid, rows, cols, heightRange, static_cast<std::int32_t>(seaLevel),
+                     exaggeration, checker);
+      const bool draws = sizes && qz::heightScale(heightRange) != 0 && std::isfinite(exaggeration);
+      require(checker.strips() == (draws ? cols : 0));
+      require(grid == gridBefore);
+      break;
+    }
   }
   return 0;
 }
