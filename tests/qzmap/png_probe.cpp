@@ -1,11 +1,13 @@
 // Reads the tool's PNGs for the end-to-end tests, so that they compare
-// decoded pixels rather than file bytes.
+// decoded pixels rather than file bytes, and writes a test picture.
 //   png_probe size FILE            prints "W H CHANNELS BITS"
 //   png_probe same A B             exit 0 when A and B decode to equal pixels
 //   png_probe flipped A B ROWS     exit 0 when B is A with its first ROWS
 //                                  pixel rows in reverse order, the rest equal
 //   png_probe colours FILE         prints the share of relief colours:
 //                                  "sea S coast C green G white W other O"
+//   png_probe ramp FILE W H        writes a W x H 8-bit gray PNG whose
+//                                  column c holds level c * 255 / (W - 1)
 #include <stb_image.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "file_io.hpp"
+#include "images.hpp"
 #include "tool_error.hpp"
 
 namespace {
@@ -74,6 +77,16 @@ int colours(const Decoded& d) {
   return 0;
 }
 
+int ramp(const char* path, int width, int height) {
+  if (width < 2 || height < 1) return 2;
+  qz::tool::Gray8 image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) image.pixels[std::size_t(r) * width + c] = std::uint8_t(c * 255 / (width - 1));
+  }
+  qz::tool::writeFileAtomically(path, qz::tool::encodeGray8Png(image));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +103,7 @@ int main(int argc, char** argv) {
     }
     if (what == "flipped" && argc == 5) return flipped(decode(argv[2]), decode(argv[3]), std::stoi(argv[4]));
     if (what == "colours" && argc == 3) return colours(decode(argv[2]));
+    if (what == "ramp" && argc == 5) return ramp(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "png_probe: %s\n", e.what());
     return 3;

@@ -140,14 +140,25 @@ flip)
   no_leftovers
   ;;
 preview)
-  ok generate g --size 256 --sea-level 110
+  # A ramp of levels 0..255 at sea level 40 spans every band: deep and
+  # shallow sea, coast, greens and, 200 levels above the sea, white.
+  probe ramp ramp.png 128 128 || fail "no ramp.png"
+  ok import ramp.png r --sea-level 40
+  ok preview r ramp-relief.png --width 320 --height 240 --exaggeration 0.15
+  read -r _ sea _ coast _ green _ white _ other < <(probe colours ramp-relief.png)
+  awk -v s="$sea" -v c="$coast" -v g="$green" -v w="$white" 'BEGIN {
+    exit !(s > 0.01 && c > 0.005 && g > 0.02 && w > 0.002) }' ||
+    fail "ramp-relief.png lacks bands: sea $sea coast $coast green $green white $white other $other"
+  # A generated map with half of it land shows sea and land.
+  ok generate g --size 256
+  ok sea g --land 50
   ok preview g relief.png --width 320 --height 240 --exaggeration 0.3
   has "wrote relief.png"
   [ "$(probe size relief.png)" = "320 240 3 8" ] || fail "relief.png: $(probe size relief.png)"
   read -r _ sea _ coast _ green _ white _ other < <(probe colours relief.png)
-  awk -v s="$sea" -v c="$coast" -v g="$green" -v o="$other" 'BEGIN {
-    exit !(s > 0.02 && c > 0.001 && g > 0.02 && o < 0.9) }' ||
-    fail "relief.png does not look like terrain: sea $sea coast $coast green $green white $white other $other"
+  awk -v s="$sea" -v l="$(awk -v c="$coast" -v g="$green" -v w="$white" 'BEGIN { print c + g + w }')" \
+    'BEGIN { exit !(s > 0.05 && l > 0.05) }' ||
+    fail "relief.png does not show sea and land: sea $sea coast $coast green $green white $white other $other"
   # The same map and view give the same picture, also over an existing file.
   ok preview g again.png --width 320 --height 240 --exaggeration 0.3
   same relief.png again.png
@@ -176,7 +187,7 @@ errors)
   expect_error 1 "empty.png: is not an image" import empty.png m
   expect_error 1 "folder.png: is a folder" import folder.png m
   expect_error 1 "--size 300: is not a power of two" generate m --size 300
-  expect_error 1 "--size 8192: size 8192 is too large for a 32-bit host" generate m --size 8192
+  expect_error 1 "--size 8192: is too large for a 32-bit host" generate m --size 8192
   expect_error 1 "--size 128: is below 256" generate m --size 128
   expect_error 1 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
   expect_error 1 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1

@@ -25,10 +25,11 @@ void checkSeaLevel(std::int32_t seaLevel, const char* option) {
   }
 }
 
-void checkSide(std::int64_t side, const std::string& subject, const char* what) {
+// what: the side's name when the subject does not already say it.
+void checkSide(std::int64_t side, const std::string& subject, const std::string& what) {
   if (side < 1 || side > kMaxSide) {
-    throw ToolError(subject, std::string(what) + " " + std::to_string(side) +
-                                 " is too large for a 32-bit host (at most " +
+    throw ToolError(subject, (what.empty() ? "" : what + " " + std::to_string(side) + " ") +
+                                 "is too large for a 32-bit host (sides up to " +
                                  std::to_string(kMaxSide) + ")");
   }
 }
@@ -64,7 +65,7 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
     throw ToolError(subject, "is below " + std::to_string(kMinHeightRange) +
                                  ", which gives no height per level");
   }
-  checkSide(args.size, subject, "size");
+  checkSide(args.size, subject, "");
   checkSeaLevel(args.seaLevel, "--sea-level");
 
   // The typical generation: a square side that is also the height range.
