@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   comparisons.push_back({"BM_InvertHeightMap/2048", "BM_MemcpyInvert/2048"});
   comparisons.push_back({"BM_MoveSeaLevel/2048", "BM_MemcpyByteMap/2048"});
   comparisons.push_back({"BM_SwapRows/2048", "BM_MemcpyByteMap/2048"});
+  comparisons.push_back({"BM_DrawRelief/512", "BM_GridSum/512"});
   return qz::bench::runWithRatios(argc, argv, std::move(comparisons));
 }

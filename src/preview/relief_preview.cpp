@@ -24,16 +24,20 @@ class StripDrawer {
   void drawStrip(std::int32_t c) {
     const std::int32_t zRight = columnZ(cols_, std::int64_t{c} + 1);
     const std::int32_t zLeft = columnZ(cols_, c);
-    std::int32_t lowerRight = 0, lowerLeft = 0;  // C and D of the last quad
+    // A and B of the current quad; each quad's C and D are the next one's A
+    // and B, and after the last quad they make the closing pair. A strip
+    // without quads closes at level 0.
+    std::int32_t upperRight = rows_ ? level(0, c + 1) : 0;
+    std::int32_t upperLeft = rows_ ? level(0, c) : 0;
     sink_.beginStrip();
     for (std::int32_t r = 0; r < rows_; ++r) {
-      const std::int32_t a = level(r, c + 1), b = level(r, c);
-      lowerRight = level(r + 1, c + 1);
-      lowerLeft = level(r + 1, c);
-      colourQuad(a, b, lowerRight, lowerLeft);
-      vertexPair(rowX(rows_, r), a, b, zRight, zLeft);
+      const std::int32_t lowerRight = level(r + 1, c + 1), lowerLeft = level(r + 1, c);
+      colourQuad(upperRight, upperLeft, lowerRight, lowerLeft);
+      vertexPair(rowX(rows_, r), upperRight, upperLeft, zRight, zLeft);
+      upperRight = lowerRight;
+      upperLeft = lowerLeft;
     }
-    vertexPair(rowX(rows_, rows_), lowerRight, lowerLeft, zRight, zLeft);
+    vertexPair(rowX(rows_, rows_), upperRight, upperLeft, zRight, zLeft);
     sink_.endStrip();
   }
 
