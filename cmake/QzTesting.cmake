@@ -6,16 +6,17 @@ set(QZ_WINE_ENV
     "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 # qz_add_test(NAME name COMMAND cmd... [ENVIRONMENT var=value...])
+# Later ENVIRONMENT entries win over the Wine defaults; PARSE_ARGV keeps an
+# escaped semicolon inside a value (WINEDLLOVERRIDES=a=\\;b=n).
 function(qz_add_test)
-  cmake_parse_arguments(T "" "NAME" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 0 T "" "NAME" "COMMAND;ENVIRONMENT")
   add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
-  set(env ${T_ENVIRONMENT})
   if(CMAKE_CROSSCOMPILING)
-    set(env ${QZ_WINE_ENV} ${env})
-    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine
+                         ENVIRONMENT "${QZ_WINE_ENV}")
   endif()
-  if(env)
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+  if(T_ENVIRONMENT)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${T_ENVIRONMENT})
   endif()
 endfunction()
 
