@@ -13,11 +13,11 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native
 ctest --test-dir build/native --output-on-failure -j2
 
-step "native tests with AddressSanitizer and UBSan"
+step "every native test again with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/dev/null
 cmake --build build/asan
 ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
-  ctest --test-dir build/asan --output-on-failure -j2 -L unit
+  ctest --test-dir build/asan --output-on-failure -j2
 
 step "Win32 build and tests under Wine"
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
