@@ -1,61 +1,83 @@
-// The generator against the raw cost of its random words, a plain copy of
-// its output, and a straightforward real-arithmetic implementation.
-#include <benchmark/benchmark.h>
-
+// QZGenRandom against the straightforward generator, against std::mt19937
+// producing the same number of words into a buffer (peer), and against the
+// block SIMD twist of the library's MT19937 into a buffer plus one 16-bit
+// store per word (limit): no generation can draw its words for less.
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "generate/generate_map.hpp"
+#include "baseline/gen_random.hpp"
+#include "bench_cases.hpp"
+#include "bench_sizes.hpp"
+#include "exports_under_bench.hpp"
 #include "generate/mt19937.hpp"
-#include "reference_generator.hpp"
 
+namespace qz::bench {
 namespace {
 
-constexpr std::uint32_t kSeed = 1700000000u;
+struct HostMap {
+  std::vector<std::int16_t> grid;
+  std::vector<std::uint8_t> mask, levels;
+  explicit HostMap(std::int32_t side)
+      : grid(gridBytes(side) / 2), mask(mapBytes(side)), levels(mapBytes(side)) {}
+};
 
-std::int64_t drawsFor(std::int64_t side) { return 2 * (side - 1) + (side * side - 1); }
-
-void BM_Mt19937Words(benchmark::State& state) {
-  const std::int64_t draws = drawsFor(state.range(0));
+void ours(benchmark::State& state, std::int32_t side) {
+  const auto gen = exportsUnderBench().genRandom;
+  if (!gen) return state.SkipWithError("QZGenRandom@28 not found");
+  HostMap host(side);
   for (auto _ : state) {
-    qz::Mt19937 random(kSeed);
-    std::uint32_t sink = 0;
-    for (std::int64_t i = 0; i < draws; ++i) sink ^= random();
-    benchmark::DoNotOptimize(sink);
+    gen(host.grid.data(), host.mask.data(), host.levels.data(), side, side, side, kSeaLevel);
+    benchmark::DoNotOptimize(host.grid.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["words"] = double(generatorWords(side));
+}
+
+void baseline(benchmark::State& state, std::int32_t side) {
+  HostMap host(side);
+  for (auto _ : state) {
+    qz::baseline::genRandom(host.grid.data(), host.mask.data(), host.levels.data(), side, side, side,
+                            kSeaLevel, kSeed);
+    benchmark::DoNotOptimize(host.grid.data());
+    benchmark::ClobberMemory();
   }
 }
 
-void BM_GridMemcpy(benchmark::State& state) {
-  const std::size_t bytes = 2 * qz::mapSizes(state.range(0), state.range(0))->samples;
-  std::vector<char> from(bytes, 1), to(bytes);
+void peer(benchmark::State& state, std::int32_t side) {
+  std::vector<std::uint32_t> words(generatorWords(side));
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
+    std::mt19937 engine(kSeed);
+    for (std::uint32_t& w : words) w = engine();
+    benchmark::DoNotOptimize(words.data());
+    benchmark::ClobberMemory();
   }
+  state.counters["words"] = double(words.size());
 }
 
-void BM_Generate(benchmark::State& state) {
-  const auto side = static_cast<std::int32_t>(state.range(0));
-  const qz::MapSizes sizes = *qz::mapSizes(side, side);
-  std::vector<std::int16_t> grid(sizes.samples);
-  std::vector<std::uint8_t> mask(sizes.cells), levels(sizes.cells);
+void limit(benchmark::State& state, std::int32_t side) {
+  std::vector<std::uint32_t> words(generatorWords(side));
+  std::vector<std::int16_t> grid(words.size());
   for (auto _ : state) {
-    qz::generateSeeded({grid, mask, levels}, side, side, side, 128, kSeed);
+    qz::Mt19937 engine(kSeed);
+    engine.fill(words);
+    for (std::size_t i = 0; i < words.size(); ++i) grid[i] = static_cast<std::int16_t>(words[i]);
     benchmark::DoNotOptimize(grid.data());
+    benchmark::ClobberMemory();
   }
+  state.counters["words"] = double(words.size());
 }
-
-void BM_ReferenceGenerate(benchmark::State& state) {
-  for (auto _ : state) {
-    auto map = qz::reference::generate(static_cast<int>(state.range(0)), 128, kSeed);
-    benchmark::DoNotOptimize(map.grid.data());
-  }
-}
-
-BENCHMARK(BM_Mt19937Words)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridMemcpy)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Generate)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceGenerate)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void registerGenerateCases() {
+  for (const std::int32_t side : kGeneratorSizes) {
+    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "ours", side).c_str(), ours, side), side);
+    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "baseline", side).c_str(), baseline, side),
+          side);
+    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "peer", side).c_str(), peer, side), side);
+    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "limit", side).c_str(), limit, side), side);
+  }
+}
+
+}  // namespace qz::bench

@@ -1,17 +1,29 @@
-#include "ratio_reporter.hpp"
+// The benchmark program: every export at every size beside its baseline and
+// its limit. bench/run reads the JSON output and prints the ratios.
+#include <benchmark/benchmark.h>
 
+#include <cstring>
+
+#include "bench_cases.hpp"
+#include "exports_under_bench.hpp"
+
+// --qz_smoke (ours, not Google Benchmark's): one iteration of every case.
 int main(int argc, char** argv) {
-  std::vector<qz::bench::Comparison> comparisons;
-  for (const char* side : {"512", "2048"}) {
-    const std::string s = side;
-    comparisons.push_back({"BM_Generate/" + s, "BM_Mt19937Words/" + s});
-    comparisons.push_back({"BM_Generate/" + s, "BM_GridMemcpy/" + s});
-    comparisons.push_back({"BM_Generate/" + s, "BM_ReferenceGenerate/" + s});
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--qz_smoke") == 0)
+      qz::bench::smokeRun = true;
+    else
+      argv[kept++] = argv[i];
   }
-  comparisons.push_back({"BM_ProcessAfterLoadBMP/2048", "BM_MemcpyImport/2048"});
-  comparisons.push_back({"BM_InvertHeightMap/2048", "BM_MemcpyInvert/2048"});
-  comparisons.push_back({"BM_MoveSeaLevel/2048", "BM_MemcpyByteMap/2048"});
-  comparisons.push_back({"BM_SwapRows/2048", "BM_MemcpyByteMap/2048"});
-  comparisons.push_back({"BM_DrawRelief/512", "BM_GridSum/512"});
-  return qz::bench::runWithRatios(argc, argv, std::move(comparisons));
+  argc = kept;
+  qz::bench::registerGenerateCases();
+  qz::bench::registerEditCases();
+  qz::bench::registerPreviewCases();
+  benchmark::AddCustomContext("build", qz::bench::buildUnderBench());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -1,53 +1,136 @@
-// The relief preview into a sink that only counts, against a plain pass
-// over the same grid: what the arithmetic costs before any OpenGL call.
-#include <benchmark/benchmark.h>
-
+// QZDrawPic3D against the straightforward preview drawing into the same
+// OpenGL entry points (baseline), against a null qz::ReliefSink receiving the
+// same number of calls with precomputed arguments (limit), and against those
+// precomputed calls made straight into the OpenGL entry points the export
+// uses (peer): glvnd's no-op dispatch natively, the counting stand-in under
+// Wine. One strip's arguments are precomputed and replayed for every strip.
 #include <vector>
 
+#include "baseline/draw_pic3d.hpp"
+#include "bench_cases.hpp"
+#include "bench_sizes.hpp"
+#include "exports_under_bench.hpp"
 #include "generate/generate_map.hpp"
-#include "preview/relief_preview.hpp"
+#include "host_gl.hpp"
 
+namespace qz::bench {
 namespace {
 
-class CountingSink final : public qz::ReliefSink {
- public:
-  void beginStrip() override { ++calls; }
-  void colour(float r, float g, float b) override { calls += 1, sum += r + g + b; }
-  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override { calls += 1, sum += x + y + z; }
-  void endStrip() override { ++calls; }
-  std::int64_t calls = 0;
-  double sum = 0;
-};
+constexpr float kExaggeration = 0.5f;
 
-std::vector<std::int16_t> terrain(std::int32_t side) {
-  const qz::MapSizes sizes = *qz::mapSizes(side, side);
-  std::vector<std::int16_t> grid(sizes.samples);
-  std::vector<std::uint8_t> mask(sizes.cells), levels(sizes.cells);
-  qz::generateSeeded({grid, mask, levels}, side, side, side, 128, 1700000000u);
+std::vector<std::int16_t> terrainGrid(std::int32_t side) {
+  std::vector<std::int16_t> grid(gridBytes(side) / 2);
+  std::vector<std::uint8_t> mask(mapBytes(side)), levels(mapBytes(side));
+  qz::generateSeeded({grid, mask, levels}, side, side, side, kSeaLevel, kSeed);
   return grid;
 }
 
-// Reads every sample once, as the preview must at the least.
-void BM_GridSum(benchmark::State& state) {
-  const auto grid = terrain(static_cast<std::int32_t>(state.range(0)));
-  for (auto _ : state) {
-    std::int64_t sum = 0;
-    for (std::int16_t h : grid) sum += h;
-    benchmark::DoNotOptimize(sum);
+struct Colour {
+  float r, g, b;
+};
+struct Vertex {
+  std::int32_t x, y, z;
+};
+
+// The arguments of the first strip, as the preview draws them.
+class FirstStrip final : public ReliefSink {
+ public:
+  void beginStrip() override {}
+  void colour(float r, float g, float b) override {
+    if (!done) colours.push_back({r, g, b});
+  }
+  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override {
+    if (!done) vertices.push_back({x, y, z});
+  }
+  void endStrip() override { done = true; }
+  std::vector<Colour> colours;
+  std::vector<Vertex> vertices;
+  bool done = false;
+};
+
+class NullSink final : public ReliefSink {
+ public:
+  void beginStrip() override {}
+  void colour(float, float, float) override {}
+  void vertex(std::int32_t, std::int32_t, std::int32_t) override {}
+  void endStrip() override {}
+};
+
+FirstStrip firstStrip(const std::vector<std::int16_t>& grid, std::int32_t side) {
+  FirstStrip strip;
+  baseline::drawPic3D(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration, strip);
+  return strip;
+}
+
+// A strip's calls through the sink interface, or straight into OpenGL.
+template <class Begin, class Paint, class Place, class End>
+void replay(const FirstStrip& strip, std::int32_t strips, Begin begin, Paint paint, Place place, End end) {
+  for (std::int32_t c = 0; c < strips; ++c) {
+    begin();
+    for (std::size_t r = 0; r < strip.colours.size(); ++r) {
+      paint(strip.colours[r]);
+      place(strip.vertices[2 * r]);
+      place(strip.vertices[2 * r + 1]);
+    }
+    place(strip.vertices[strip.vertices.size() - 2]);
+    place(strip.vertices.back());
+    end();
   }
 }
 
-void BM_DrawRelief(benchmark::State& state) {
-  const auto side = static_cast<std::int32_t>(state.range(0));
-  const auto grid = terrain(side);
-  for (auto _ : state) {
-    CountingSink sink;
-    qz::drawRelief(grid, side, side, side, 128, 0.5f, sink);
-    benchmark::DoNotOptimize(sink.sum);
-  }
+void ours(benchmark::State& state, std::int32_t side) {
+  const auto draw = exportsUnderBench().drawPic3D;
+  if (!draw) return state.SkipWithError("QZDrawPic3D@24 not found");
+  const auto grid = terrainGrid(side);
+  const std::int64_t before = hostGlCallCount();
+  draw(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration);
+  const std::int64_t after = hostGlCallCount();
+  if (before >= 0 && std::size_t(after - before) != previewCalls(side, side))
+    return state.SkipWithError("the stand-in counted another number of calls than a preview makes");
+  for (auto _ : state) draw(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration);
+  state.counters["calls"] = double(previewCalls(side, side));
+  state.counters["counted"] = before >= 0 ? 1 : 0;
 }
 
-BENCHMARK(BM_GridSum)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawRelief)->Arg(512)->Unit(benchmark::kMicrosecond);
+void baselineCase(benchmark::State& state, std::int32_t side) {
+  const auto grid = terrainGrid(side);
+  HostGlSink sink;
+  for (auto _ : state)
+    baseline::drawPic3D(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration, sink);
+}
+
+void limit(benchmark::State& state, std::int32_t side) {
+  const FirstStrip strip = firstStrip(terrainGrid(side), side);
+  NullSink null;
+  ReliefSink* sink = &null;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sink);  // keeps the calls virtual
+    replay(
+        strip, side, [&] { sink->beginStrip(); }, [&](const Colour& c) { sink->colour(c.r, c.g, c.b); },
+        [&](const Vertex& v) { sink->vertex(v.x, v.y, v.z); }, [&] { sink->endStrip(); });
+  }
+  state.counters["calls"] = double(previewCalls(side, side));
+}
+
+void peer(benchmark::State& state, std::int32_t side) {
+  const FirstStrip strip = firstStrip(terrainGrid(side), side);
+  for (auto _ : state)
+    replay(
+        strip, side, [] { hostGlBegin(); }, [](const Colour& c) { hostGlColour(c.r, c.g, c.b); },
+        [](const Vertex& v) { hostGlVertex(v.x, v.y, v.z); }, [] { hostGlEnd(); });
+  state.counters["calls"] = double(previewCalls(side, side));
+}
 
 }  // namespace
+
+void registerPreviewCases() {
+  for (const std::int32_t side : kSizes) {
+    sized(benchmark::RegisterBenchmark(caseName("QZDrawPic3D", "ours", side).c_str(), ours, side), side);
+    sized(benchmark::RegisterBenchmark(caseName("QZDrawPic3D", "baseline", side).c_str(), baselineCase, side),
+          side);
+    sized(benchmark::RegisterBenchmark(caseName("QZDrawPic3D", "peer", side).c_str(), peer, side), side);
+    sized(benchmark::RegisterBenchmark(caseName("QZDrawPic3D", "limit", side).c_str(), limit, side), side);
+  }
+}
+
+}  // namespace qz::bench

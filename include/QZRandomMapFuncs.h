@@ -3,12 +3,21 @@
  *
  * The library generates, converts, edits and previews height maps held in
  * buffers that the host owns. Every function is a plain call over plain
- * buffers: it reads each input buffer whole into private working copies,
- * computes, then writes each output buffer whole, in the order documented
- * below, and returns. No buffer address is kept after a call, nothing is
- * allocated that outlives a call, nothing is printed and no status is
- * returned. Because inputs are read completely before outputs are written,
- * an output may share memory with an input.
+ * buffers, and the results are those of reading each input buffer whole,
+ * computing, then writing each output buffer whole, in the order documented
+ * below. No buffer address is kept after a call, nothing is allocated that
+ * outlives a call, nothing is printed and no status is returned. Because
+ * inputs count as read completely before outputs are written, an output may
+ * share memory with an input, and where outputs overlap the later one wins.
+ *
+ * Working memory: a call over buffers that do not overlap computes directly
+ * in them and allocates nothing; so does a call whose input is exactly one
+ * of its outputs (same address, same size: the QZSwapRows map, the
+ * QZInvertHeightMap grid, a QZMoveSeaLevel or QZProcessAfterLoadBMP level
+ * map passed again as the land mask), which works in place. Only buffers
+ * that overlap otherwise go through heap copies, of exactly their sizes; if
+ * one cannot be allocated the call returns with every host buffer
+ * untouched. QZDrawPic3D reads the grid where it is and allocates nothing.
  *
  * Buffer layouts (row after row, row 0 first, columns inner, no padding):
  *   height grid  (rows+1) x (cols+1) signed 16-bit heights, little-endian;
@@ -38,7 +47,8 @@
  *   - rows or cols is negative;
  *   - a buffer's byte count, 2*(rows+1)*(cols+1) for a height grid or
  *     rows*cols for a byte map, does not fit in 32 bits;
- *   - a working copy cannot be allocated;
+ *   - a working copy, needed only where buffers overlap, cannot be
+ *     allocated;
  *   - a buffer address is null while its size says bytes are to be read or
  *     written (a null buffer of 0 bytes is fine);
  *   - or the function's own conditions below say so.
@@ -117,8 +127,10 @@ QZ_API void QZ_CALL QZDrawPic3D(const int16_t *heightGrid, int32_t rows,
  * The host buffers are outputs only; their previous contents do not matter.
  * The whole grid is covered when rows = cols = heightRange is a power of two.
  * Two calls with the same arguments within the same second of the clock give
- * identical results. The random state lives in the call: every call seeds
- * its own generator, so generations on different buffers may overlap.
+ * identical results, the same bytes on every x86 CPU: wider instruction sets
+ * (AVX2) are chosen at run time only for speed. The random state lives in
+ * the call: every call seeds its own generator, so generations on different
+ * buffers may overlap.
  *
  * The call is refused (buffers untouched) when rows or cols is below 1, or
  * when heightRange is 2 or more and cols != rows or heightRange > rows.

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# A long libFuzzer run of the exports with ASan and UBSan (clang); the whole
-# library is instrumented for coverage.
-# usage: scripts/fuzz.sh [seconds]   (default 600); the corpus stays in build/fuzz/corpus
+# A long libFuzzer run of every fuzz target (or of those named) under ASan
+# and UBSan (clang). Each target grows its corpus in build/fuzz-corpus/<target>,
+# kept from run to run and starting from the seeds in fuzz/corpus/<target>;
+# the repository's seeds are never changed. Prints the executions per target
+# and fails if any target found something (the input is kept in
+# build/fuzz/artifacts).
+# usage: scripts/fuzz.sh [seconds-per-target [target...]]   (default 600, all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  -DQZ_SANITIZE=ON -DQZ_LIBFUZZER=ON >/dev/null
-cmake --build build/fuzz --target qz_fuzz
-mkdir -p build/fuzz/corpus
-ASAN_OPTIONS=allocator_may_return_null=1 \
-  exec build/fuzz/fuzz/qz_fuzz -max_total_time="${1:-600}" -max_len=8192 build/fuzz/corpus
+source scripts/fuzz-common.sh
+
+seconds=${1:-600}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
+fuzz_configure_and_build
+status=0
+for target in "${targets[@]}"; do
+  fuzz_run "$target" "$seconds" "build/fuzz-corpus/$target" || status=1
+done
+exit $status

@@ -3,6 +3,8 @@
 #include "boundary/clock.hpp"
 #include "generate/generate_map.hpp"
 
+// The generator writes every element of its three outputs and reads none
+// it has not written, so separate host buffers take the results directly.
 extern "C" QZ_API void QZ_CALL QZGenRandom(int16_t* heightGrid,
                                            uint8_t* landMask,
                                            uint8_t* levelMap, int32_t rows,
@@ -11,7 +13,7 @@ extern "C" QZ_API void QZ_CALL QZGenRandom(int16_t* heightGrid,
   if (!qz::withinGeneratorLimits(rows, cols, heightRange)) return;
   const auto sizes = qz::mapSizes(rows, cols);
   if (!sizes) return;
-  qz::runOnCopies(
+  qz::runOnHostBuffers(
       [&](auto, auto grid, auto mask, auto levels) {
         qz::generateSeeded({grid, mask, levels}, rows, cols, heightRange,
                            seaLevel, qz::clockSeed());

@@ -1,5 +1,5 @@
-// The relief preview export: the grid goes through a working copy, the
-// drawing goes straight to OpenGL.
+// The relief preview export: it only reads the grid, so it draws straight
+// from the host's buffer, and the drawing goes straight to OpenGL.
 #include "QZRandomMapFuncs.h"
 #include "boundary/call_shape.hpp"
 #include "boundary/map_model.hpp"
@@ -11,7 +11,7 @@ extern "C" QZ_API void QZ_CALL QZDrawPic3D(const int16_t* heightGrid, int32_t ro
                                            float verticalExaggeration) {
   const auto sizes = qz::mapSizes(rows, cols);
   if (!sizes) return;
-  qz::runOnCopies(
+  qz::runOnHostBuffers(
       [&](auto grid) {
         qz::OpenGlSink sink;
         qz::drawRelief(grid, rows, cols, heightRange, seaLevel, verticalExaggeration, sink);

@@ -1,22 +1,77 @@
 #include "edit/height_inversion.hpp"
 
+#include "edit/level_divisor.hpp"
+#include "edit/sea_level.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qz {
+namespace {
+
+// Inverts `count` samples; `to` may be `from` itself.
+void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
+                   std::int16_t* to) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // (heightRange - 1) - h keeps its low 16 bits: 16-bit wrapping arithmetic.
+  const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
+  for (; i + 8 <= count; i += 8) {
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_sub_epi16(constant, h));
+  }
+#endif
+  for (; i < count; ++i) to[i] = invertedHeight(from[i], heightRange);
+}
+
+// One row of cells: inverted samples, their levels and land marks. `to`
+// may be `from` itself; the level and mask rows are separate from both.
+void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
+                 const LevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
+  const __m128i lowByte = _mm_set1_epi16(0xFF);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i low = _mm_sub_epi16(
+        constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    const __m128i high = _mm_sub_epi16(
+        constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
+    const __m128i lowLevels = _mm_and_si128(divisor.quotients(low), lowByte);
+    const __m128i highLevels = _mm_and_si128(divisor.quotients(high), lowByte);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + i),
+                     _mm_packus_epi16(lowLevels, highLevels));
+  }
+#endif
+  for (; i < count; ++i) {
+    to[i] = invertedHeight(from[i], heightRange);
+    levels[i] = divisor.level(to[i]);
+  }
+}
+
+}  // namespace
 
 void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows,
                      std::int32_t cols, std::int32_t heightRange, std::uint32_t seaLevel,
                      const InvertedMap& out) {
-  const std::int32_t scale = heightScale(heightRange);
-  for (std::int32_t r = 0; r <= rows; ++r) {
-    for (std::int32_t c = 0; c <= cols; ++c) {
-      const std::size_t sample = sampleIndex(r, c, cols);
-      const std::int16_t inverted = invertedHeight(heightGrid[sample], heightRange);
-      out.heightGrid[sample] = inverted;
-      if (r == rows || c == cols) continue;  // border samples give no level
-      const std::uint8_t level = invertedLevel(inverted, scale);
-      out.levelMap[cellIndex(r, c, cols)] = level;
-      out.landMask[cellIndex(r, c, cols)] = landMark(level, seaLevel);
-    }
+  if (rows == 0 || cols == 0) {  // border samples only, and no level
+    invertSamples(heightGrid.data(), heightGrid.size(), heightRange, out.heightGrid.data());
+    return;
   }
+  const std::size_t width = static_cast<std::size_t>(cols);
+  const LevelDivisor divisor(heightScale(heightRange));  // invertible: not 0 with cells
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
+    invertCells(&heightGrid[sample], width, heightRange, divisor, &out.heightGrid[sample],
+                &out.levelMap[cell]);
+    out.heightGrid[sample + width] = invertedHeight(heightGrid[sample + width], heightRange);
+    maskLevelMap(out.levelMap.subspan(cell, width), seaLevel, out.landMask.subspan(cell, width));
+  }
+  const std::size_t lastRow = sampleIndex(rows, 0, cols);
+  invertSamples(&heightGrid[lastRow], width + 1, heightRange, &out.heightGrid[lastRow]);
 }
 
 }  // namespace qz

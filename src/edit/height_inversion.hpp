@@ -36,8 +36,10 @@ struct InvertedMap {
 
 // Inverts every sample of heightGrid, border included, into out.heightGrid,
 // and derives the level and land mark of every cell from its inverted
-// sample. out.heightGrid may be heightGrid itself: each sample is read
-// before it is written. The caller has checked invertible.
+// sample; every element of the three outputs is written. out.heightGrid may
+// be heightGrid itself: each sample is read before it is written, and each
+// result depends on its own sample only. The other outputs share no memory
+// with the grids or with each other. The caller has checked invertible.
 void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows,
                      std::int32_t cols, std::int32_t heightRange, std::uint32_t seaLevel,
                      const InvertedMap& out);

@@ -16,12 +16,15 @@ constexpr std::int16_t importedHeight(std::uint8_t level, std::int32_t scale) {
 
 // Fills heightGrid, (rows+1) x (cols+1) samples, from levelMap, rows x cols
 // cells: every interior sample takes the imported height of its cell, every
-// border sample midHeight.
+// border sample midHeight. Every sample is written; heightGrid shares no
+// memory with levelMap.
 void importLevelMap(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
                     std::span<std::int16_t> heightGrid);
 
 // importLevelMap, and the land mask of the same level map for seaLevel.
+// landMask may be levelMap itself: each level is read for its height before
+// its mask byte is written.
 void importLevelMapWithMask(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                             std::int32_t cols, std::int32_t heightRange,
                             std::uint32_t seaLevel, std::span<std::int16_t> heightGrid,

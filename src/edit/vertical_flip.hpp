@@ -12,4 +12,8 @@ namespace qz {
 void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t cols,
               std::span<std::uint8_t> flipped);
 
+// The same flip within one buffer: rows i and rows-1-i change places, from
+// the outside inward; a middle row stays where it is.
+void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols);
+
 }  // namespace qz

@@ -4,20 +4,22 @@
 // its starting heights. Each new sample is the floored average of already
 // computed neighbours plus a displacement drawn from a source of 32-bit
 // words; the source is a template parameter so tests can pass constant ones.
+//
+// The draws are consumed strictly in the visiting order, so a band's words
+// are drawn into a small buffer first (whole blocks when the source has
+// fill()), then its samples are computed from the buffer.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "boundary/map_model.hpp"
+#include "generate/band_kernels.hpp"
+#include "generate/sample_rule.hpp"
 
 namespace qz {
-
-// Displacement for the word u at step s: floor((u/2^32 - 0.5) * s), exact.
-constexpr std::int64_t displacement(std::uint32_t u, std::int32_t step) {
-  const std::int64_t centred = std::int64_t{u} - (std::int64_t{1} << 31);
-  return (centred * step) >> 32;  // arithmetic shift: rounds toward -inf
-}
 
 // Rows and columns the subdivision may address without leaving the grid.
 constexpr bool withinGeneratorLimits(std::int32_t rows, std::int32_t cols,
@@ -26,68 +28,74 @@ constexpr bool withinGeneratorLimits(std::int32_t rows, std::int32_t cols,
   return heightRange < 2 || (cols == rows && heightRange <= rows);
 }
 
-// The floored mean of k heights summed with 16-bit wrap-around.
-template <class... Heights>
-constexpr std::int64_t wrappedMean(Heights... heights) {
-  constexpr std::int32_t k = sizeof...(Heights);
-  const std::int32_t sum = wrapToHeight((std::int32_t{heights} + ...));
-  if constexpr (k == 3) return floorDiv(sum, 3);
-  else return sum >> (k / 2);  // k is 2 or 4: the shift is the floor
+// Writes the source's next out.size() words into out.
+template <class WordSource>
+void drawWords(WordSource& source, std::span<std::uint32_t> out) {
+  if constexpr (requires { source.fill(out); }) {
+    source.fill(out);
+  } else {
+    for (std::uint32_t& word : out) word = source();
+  }
 }
 
-template <class WordSource>
-class DiamondSquare {
+// One pass's geometry and the grid; computes from already drawn words.
+class SubdivisionPass {
  public:
-  DiamondSquare(std::span<std::int16_t> grid, std::int32_t cols,
-                WordSource& nextWord)
-      : grid_(grid), stride_(std::size_t(cols) + 1), nextWord_(nextWord) {}
+  SubdivisionPass(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+                  std::int32_t step, const band::Kernels& kernels);
 
-  // Runs every pass for a square of side heightRange; the caller has checked
-  // withinGeneratorLimits. The draws follow the visiting order exactly.
-  void run(std::int32_t rows, std::int32_t heightRange) {
-    const std::size_t lastColumn = stride_ - 1;
-    const std::size_t lastRow = std::size_t(rows) * stride_;
-    std::int32_t n = 1;
-    for (std::int32_t s = heightRange; s > 1; n *= 2) {
-      const std::int32_t h = s / 2;  // s > 1, so this is the floor
-      for (std::int32_t j = 1; j <= n; ++j) {
-        const std::int32_t f = s * j - h;
-        const std::size_t above = std::size_t(f - h) * stride_;
-        const std::size_t centre = std::size_t(f) * stride_;
-        const std::size_t below = std::size_t(f + h) * stride_;
-        auto& g = grid_;
-        g[centre + lastColumn] = settle(s, g[above + lastColumn], g[below + lastColumn]);
-        g[lastRow + f] = settle(s, g[lastRow + f - h], g[lastRow + f + h]);
-        for (std::int32_t i = 1; i <= n; ++i) {
-          const std::size_t t = std::size_t(s * i - h);
-          g[centre + t] = settle(s, g[above + t - h], g[above + t + h], g[below + t - h],
-                                 g[below + t + h]);
-          g[above + t] = settle(s, g[above + t - h], g[above + t + h], g[centre + t]);
-          g[centre + t - h] = settle(s, g[above + t - h], g[below + t - h], g[centre + t]);
-        }
-      }
-      s = h;
-    }
-  }
+  // Squares per band of this pass at most fit one buffer of this many.
+  static constexpr std::size_t kSquaresPerChunk = 256;
+
+  // The right-border and bottom-border samples of band j (from 1).
+  void settleBorders(std::int32_t j, const std::uint32_t* words) const;
+  // Squares first .. first+count-1 of band j, three words each.
+  void settleSquares(std::int32_t j, std::size_t first, std::size_t count,
+                     const std::uint32_t* words) const;
 
  private:
-  // A new sample: the mean of its neighbours plus one random displacement,
-  // stored as a real result.
-  template <class... Heights>
-  std::int16_t settle(std::int32_t step, Heights... neighbours) {
-    return saturateToHeight(wrappedMean(neighbours...) + displacement(nextWord_(), step));
-  }
+  band::BandRows rowsOfBand(std::int32_t j) const;
 
-  std::span<std::int16_t> grid_;
+  std::int16_t* grid_;
   std::size_t stride_;
-  WordSource& nextWord_;
+  std::int32_t rows_;
+  std::int32_t step_;
+  std::int32_t half_;
+  band::SquaresFn smallStep_;  // a SIMD kernel for this step, or null
 };
 
-template <class WordSource>
-void subdivide(std::span<std::int16_t> grid, std::int32_t rows,
-               std::int32_t cols, std::int32_t heightRange,
-               WordSource& nextWord) {
-  DiamondSquare<WordSource>(grid, cols, nextWord).run(rows, heightRange);
+// Called after each band of a pass of step 2 with the band's top edge row
+// and its centre row, f - 1 and f.
+struct IgnoreRows {
+  void operator()(std::int32_t, std::int32_t) const {}
+};
+
+// When the subdivision covers the whole grid, the rows a band of the last
+// pass (step 2) hands to afterStep2Band are final: later bands write only
+// rows below them, so their levels can be taken while they are in cache.
+template <class WordSource, class AfterBand = IgnoreRows>
+void subdivide(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+               std::int32_t heightRange, WordSource& source,
+               SimdLevel level = bestSimdLevel(), AfterBand afterStep2Band = {}) {
+  const band::Kernels kernels = band::kernelsFor(level);
+  std::array<std::uint32_t, 2 + 3 * SubdivisionPass::kSquaresPerChunk> words;
+  std::int32_t n = 1;
+  for (std::int32_t s = heightRange; s > 1; s /= 2, n *= 2) {
+    const SubdivisionPass pass(grid, rows, cols, s, kernels);
+    for (std::int32_t j = 1; j <= n; ++j) {
+      // The borders' two words lead the band's first chunk.
+      std::size_t count = std::min<std::size_t>(std::size_t(n), SubdivisionPass::kSquaresPerChunk);
+      drawWords(source, std::span(words).first(2 + 3 * count));
+      pass.settleBorders(j, words.data());
+      pass.settleSquares(j, 0, count, words.data() + 2);
+      for (std::size_t first = count; first < std::size_t(n); first += count) {
+        count = std::min(std::size_t(n) - first, SubdivisionPass::kSquaresPerChunk);
+        drawWords(source, std::span(words).first(3 * count));
+        pass.settleSquares(j, first, count, words.data());
+      }
+      if (s == 2) afterStep2Band(2 * j - 2, 2 * j - 1);
+    }
+  }
 }
 
 }  // namespace qz

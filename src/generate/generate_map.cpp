@@ -1,30 +1,71 @@
 #include "generate/generate_map.hpp"
 
+#include <algorithm>
+#include <bit>
+
+#include "generate/levels_and_mask.hpp"
 #include "generate/mt19937.hpp"
 
 namespace qz {
+namespace {
 
-void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
-                         std::int32_t cols, std::int32_t heightRange,
-                         std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                         std::span<std::uint8_t> levelMap) {
+void deriveRowScalar(std::span<const std::int16_t> heights, std::span<std::uint8_t> levels,
+                     std::span<std::uint8_t> marks, std::int32_t scale, std::uint32_t seaLevel) {
+  for (std::size_t c = 0; c < heights.size(); ++c) {
+    levels[c] = generatedLevel(heights[c], scale);
+    marks[c] = landMark(levels[c], seaLevel);
+  }
+}
+
+}  // namespace
+
+bool coversWholeGrid(std::int32_t rows, std::int32_t cols, std::int32_t heightRange) {
+  return rows == cols && rows == heightRange && std::has_single_bit(std::uint32_t(rows));
+}
+
+void setStartingHeights(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+                        std::int32_t heightRange) {
+  const std::int16_t start = midHeight(heightRange);
+  if (!coversWholeGrid(rows, cols, heightRange)) {
+    std::fill(grid.begin(), grid.end(), start);
+    return;
+  }
+  for (std::int32_t r : {0, rows})
+    for (std::int32_t c : {0, cols}) grid[sampleIndex(r, c, cols)] = start;
+}
+
+void deriveLevelRows(std::span<const std::int16_t> grid, std::int32_t first,
+                     std::int32_t last, std::int32_t cols, std::int32_t heightRange,
+                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
+                     std::span<std::uint8_t> levelMap, SimdLevel level) {
   const std::int32_t scale = heightScale(heightRange);
-  for (std::int32_t r = 0; r < rows; ++r) {
+  const bool shiftable = scale > 0 && std::has_single_bit(std::uint32_t(scale));
+  const int shift = shiftable ? std::countr_zero(std::uint32_t(scale)) : 0;
+  for (std::int32_t r = first; r <= last; ++r) {
     const auto heights = grid.subspan(sampleIndex(r, 0, cols), std::size_t(cols));
     const auto levels = levelMap.subspan(cellIndex(r, 0, cols), std::size_t(cols));
     const auto marks = landMask.subspan(cellIndex(r, 0, cols), std::size_t(cols));
-    for (std::size_t c = 0; c < heights.size(); ++c) {
-      levels[c] = generatedLevel(heights[c], scale);
-      marks[c] = landMark(levels[c], seaLevel);
+    if (shiftable && level != SimdLevel::scalar) {
+      levels::deriveRowSse2(heights.data(), levels.data(), marks.data(), heights.size(), shift,
+                            seaLevel);
+    } else {
+      deriveRowScalar(heights, levels, marks, scale, seaLevel);
     }
   }
 }
 
+void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
+                         std::int32_t cols, std::int32_t heightRange,
+                         std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
+                         std::span<std::uint8_t> levelMap, SimdLevel level) {
+  deriveLevelRows(grid, 0, rows - 1, cols, heightRange, seaLevel, landMask, levelMap, level);
+}
+
 void generateSeeded(const GeneratedMap& map, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::uint32_t seaLevel, std::uint32_t seed) {
-  Mt19937 random(seed);
-  generateMap(map, rows, cols, heightRange, seaLevel, random);
+                    std::uint32_t seaLevel, std::uint32_t seed, SimdLevel level) {
+  Mt19937 random(seed, level);
+  generateMap(map, rows, cols, heightRange, seaLevel, random, level);
 }
 
 }  // namespace qz

@@ -24,11 +24,22 @@ constexpr std::uint8_t generatedLevel(std::int16_t height,
   return q < 0 ? 0 : q > 255 ? 255 : static_cast<std::uint8_t>(q);
 }
 
+// Fills rows first..last (both included) of the level map and land mask.
+void deriveLevelRows(std::span<const std::int16_t> grid, std::int32_t first,
+                     std::int32_t last, std::int32_t cols, std::int32_t heightRange,
+                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
+                     std::span<std::uint8_t> levelMap, SimdLevel level);
+
+// Whether the subdivision computes every sample but the corners: a square
+// of side heightRange, a power of two.
+bool coversWholeGrid(std::int32_t rows, std::int32_t cols, std::int32_t heightRange);
+
 // Fills the level map and land mask of rows x cols cells from the grid.
 void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
                          std::int32_t cols, std::int32_t heightRange,
                          std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                         std::span<std::uint8_t> levelMap);
+                         std::span<std::uint8_t> levelMap,
+                         SimdLevel level = bestSimdLevel());
 
 struct GeneratedMap {
   std::span<std::int16_t> heightGrid;  // (rows+1) x (cols+1)
@@ -36,22 +47,40 @@ struct GeneratedMap {
   std::span<std::uint8_t> levelMap;    // rows x cols
 };
 
+// Sets every sample to midHeight, or only where the subdivision will not
+// write: when it covers the whole grid (a power-of-two square of side
+// heightRange) it computes every sample but the four corners exactly once,
+// each from samples computed before it, so the other starting values are
+// never read.
+void setStartingHeights(std::span<std::int16_t> grid, std::int32_t rows,
+                        std::int32_t cols, std::int32_t heightRange);
+
 // Generates into the three spans with draws from nextWord. The caller has
-// checked withinGeneratorLimits.
+// checked withinGeneratorLimits. The level picks the instruction set of the
+// hot loops (tests try each); the results are the same for every level.
 template <class WordSource>
 void generateMap(const GeneratedMap& map, std::int32_t rows, std::int32_t cols,
                  std::int32_t heightRange, std::uint32_t seaLevel,
-                 WordSource& nextWord) {
-  const std::int16_t start = midHeight(heightRange);
-  for (std::int16_t& sample : map.heightGrid) sample = start;
-  subdivide(map.heightGrid, rows, cols, heightRange, nextWord);
+                 WordSource& nextWord, SimdLevel level = bestSimdLevel()) {
+  setStartingHeights(map.heightGrid, rows, cols, heightRange);
+  if (coversWholeGrid(rows, cols, heightRange) && rows >= 2) {
+    // The last pass has step 2 and finishes two rows per band.
+    subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level,
+              [&](std::int32_t first, std::int32_t last) {
+                deriveLevelRows(map.heightGrid, first, last, cols, heightRange, seaLevel,
+                                map.landMask, map.levelMap, level);
+              });
+    return;
+  }
+  subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level);
   deriveLevelsAndMask(map.heightGrid, rows, cols, heightRange, seaLevel,
-                      map.landMask, map.levelMap);
+                      map.landMask, map.levelMap, level);
 }
 
 // The generation that QZGenRandom performs for a given clock seed.
 void generateSeeded(const GeneratedMap& map, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::uint32_t seaLevel, std::uint32_t seed);
+                    std::uint32_t seaLevel, std::uint32_t seed,
+                    SimdLevel level = bestSimdLevel());
 
 }  // namespace qz

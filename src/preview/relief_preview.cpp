@@ -3,66 +3,92 @@
 #include <optional>
 
 #include "boundary/map_model.hpp"
-#include "preview/band_table.hpp"
-#include "preview/channel_values.hpp"
-#include "preview/preview_arithmetic.hpp"
-#include "preview/slope_table.hpp"
+#include "preview/fast_arithmetic.hpp"
 
 namespace qz {
 namespace {
+
+// What a strip needs of one sample: its preview level and its y.
+struct Corner {
+  std::int32_t level, y;
+};
+
+// Corners are worked out a block of sample rows at a time, for both columns
+// of a strip, in a loop of their own: its strided grid reads overlap one
+// another instead of waiting between sink calls.
+constexpr std::int32_t kBlockRows = 256;
 
 class StripDrawer {
  public:
   StripDrawer(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
               std::int32_t scale, std::int32_t seaLevel, ExactFloat exaggeration,
               ReliefSink& sink)
-      : grid_(grid), rows_(rows), cols_(cols), scale_(scale), seaLevel_(seaLevel),
-        exaggeration_(exaggeration), sink_(sink) {}
+      : grid_(grid.data()), rows_(rows), cols_(cols), levels_(scale), scaledY_(exaggeration),
+        seaLevel_(seaLevel), sink_(sink) {}
 
   // Column band c: quads (0, c) .. (rows-1, c), then the closing pair of
-  // sample row `rows`.
+  // sample row `rows`. A strip without quads closes at level 0.
   void drawStrip(std::int32_t c) {
     const std::int32_t zRight = columnZ(cols_, std::int64_t{c} + 1);
     const std::int32_t zLeft = columnZ(cols_, c);
-    // A and B of the current quad; each quad's C and D are the next one's A
-    // and B, and after the last quad they make the closing pair. A strip
-    // without quads closes at level 0.
-    std::int32_t upperRight = rows_ ? level(0, c + 1) : 0;
-    std::int32_t upperLeft = rows_ ? level(0, c) : 0;
     sink_.beginStrip();
-    for (std::int32_t r = 0; r < rows_; ++r) {
-      const std::int32_t lowerRight = level(r + 1, c + 1), lowerLeft = level(r + 1, c);
-      colourQuad(upperRight, upperLeft, lowerRight, lowerLeft);
-      vertexPair(rowX(rows_, r), upperRight, upperLeft, zRight, zLeft);
-      upperRight = lowerRight;
-      upperLeft = lowerLeft;
+    Corner closingRight{0, scaledY_(0)}, closingLeft = closingRight;
+    for (std::int32_t first = 0; first < rows_; first += kBlockRows) {
+      const std::int32_t count = rows_ - first < kBlockRows ? rows_ - first : kBlockRows;
+      fillCorners(first, count + 1, c);
+      drawQuads(first, count, zRight, zLeft);
+      closingRight = right_[count], closingLeft = left_[count];
     }
-    vertexPair(rowX(rows_, rows_), upperRight, upperLeft, zRight, zLeft);
+    // x = round(rows/2 - rows)
+    const auto x = static_cast<std::int32_t>(roundHalfEvenShift(-std::int64_t{rows_}, 1));
+    sink_.vertex(x, closingRight.y, zRight);
+    sink_.vertex(x, closingLeft.y, zLeft);
     sink_.endStrip();
   }
 
  private:
-  std::int32_t level(std::int32_t r, std::int32_t c) const {
-    return previewLevel(grid_[sampleIndex(r, c, cols_)], scale_);
+  // Corners (first + k, c+1) and (first + k, c) for k < count.
+  void fillCorners(std::int32_t first, std::int32_t count, std::int32_t c) {
+    const std::size_t stride = static_cast<std::size_t>(cols_) + 1;
+    const std::int16_t* sample = grid_ + sampleIndex(first, c, cols_);
+    for (std::int32_t k = 0; k < count; ++k, sample += stride) {
+      right_[k] = corner(sample[1]);
+      left_[k] = corner(sample[0]);
+    }
   }
 
-  void colourQuad(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-    const Rgb colour = shaded(bandColour(quadLevel(a, b, c, d), seaLevel_),
-                              slopeAngle(squaredSlope(a, b, c)));
-    sink_.colour(kChannelValues[colour.red], kChannelValues[colour.green],
-                 kChannelValues[colour.blue]);
+  // Quads of rows first .. first+count-1: A and B are the corners of their
+  // own row, C and D those of the next.
+  void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
+                 std::int32_t zLeft) {
+    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift.
+    std::int64_t twiceX = std::int64_t{rows_} - 2 * std::int64_t{first};
+    for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
+      const std::int32_t a = right_[k].level, b = left_[k].level;
+      const std::int32_t c = right_[k + 1].level, d = left_[k + 1].level;
+      const std::int64_t alongRows = c - a, alongCols = b - a;
+      const QuadColour& colour = quadColour(
+          fastQuadLevel(a, b, c, d), seaLevel_,
+          tableSlopeAngle(static_cast<std::uint64_t>(alongRows * alongRows + alongCols * alongCols)));
+      sink_.colour(colour.red, colour.green, colour.blue);
+      const auto x = static_cast<std::int32_t>(roundHalfEvenShift(twiceX, 1));
+      sink_.vertex(x, right_[k].y, zRight);
+      sink_.vertex(x, left_[k].y, zLeft);
+    }
   }
 
-  void vertexPair(std::int32_t x, std::int32_t right, std::int32_t left, std::int32_t zRight,
-                  std::int32_t zLeft) {
-    sink_.vertex(x, scaledY(right, exaggeration_), zRight);
-    sink_.vertex(x, scaledY(left, exaggeration_), zLeft);
+  Corner corner(std::int16_t sample) const {
+    const std::int32_t level = levels_(sample);
+    return {level, scaledY_(level)};
   }
 
-  std::span<const std::int16_t> grid_;
-  std::int32_t rows_, cols_, scale_, seaLevel_;
-  ExactFloat exaggeration_;
+  const std::int16_t* grid_;
+  std::int32_t rows_, cols_;
+  PreviewLevels levels_;
+  ScaledY scaledY_;
+  std::int32_t seaLevel_;
   ReliefSink& sink_;
+  Corner right_[kBlockRows + 1], left_[kBlockRows + 1];
 };
 
 }  // namespace

@@ -75,6 +75,36 @@ TEST(MapImages, MustBeSingleChannelOfTheRightDepth) {
   EXPECT_EQ(readGray16(scratch / "g16.png").pixels, std::vector<std::uint16_t>{9});
 }
 
+// An uncompressed 8-bit grayscale TGA header for width x height pixels,
+// followed by only a few of them.
+std::vector<std::uint8_t> tgaHeader(std::uint16_t width, std::uint16_t height) {
+  std::vector<std::uint8_t> tga{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (const std::uint16_t v : {width, height}) tga.push_back(std::uint8_t(v)), tga.push_back(std::uint8_t(v >> 8));
+  tga.insert(tga.end(), {8, 0, 1, 2, 3, 4});
+  return tga;
+}
+
+TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "huge.tga", tgaHeader(40000, 40000));  // 1.6e9 pixels claimed
+  for (const auto& read : {+[](const std::filesystem::path& p) { readPictureAsGray(p); },
+                           +[](const std::filesystem::path& p) { readGray8(p); },
+                           +[](const std::filesystem::path& p) { readGray16(p); }}) {
+    try {
+      read(scratch / "huge.tga");
+      FAIL() << "no error";
+    } catch (const ToolError& e) {
+      EXPECT_NE(std::string(e.what()).find("40000 x 40000 pixels"), std::string::npos) << e.what();
+    }
+  }
+  // The limit is on pixels, so a long thin picture still reads; the commands
+  // check the sides they need.
+  writeFileAtomically(scratch / "long.tga", tgaHeader(5000, 1));
+  EXPECT_EQ(readPictureAsGray(scratch / "long.tga").pixels.size(), 5000u);
+  writeFileAtomically(scratch / "limit.tga", tgaHeader(4097, 4097));
+  EXPECT_EQ(readGray8(scratch / "limit.tga").pixels.size(), std::size_t(kMaxPicturePixels));
+}
+
 TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {
   ScratchFolder scratch;
   const std::string text = "hello";

@@ -25,6 +25,10 @@ Header readHeader(const std::filesystem::path& path, const std::vector<std::uint
     throw ToolError(displayName(path), std::string("is not an image (") +
                                            (bytes.empty() ? "empty file" : stbi_failure_reason()) + ")");
   }
+  if (std::int64_t{h.width} * h.height > kMaxPicturePixels) {
+    throw ToolError(displayName(path), "is " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                                           " pixels, more than any map needs");
+  }
   h.sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), size) != 0;
   return h;
 }

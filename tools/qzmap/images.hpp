@@ -26,6 +26,12 @@ constexpr std::uint8_t luma(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::uint8_t>((299u * r + 587u * g + 114u * b + 500u) / 1000u);
 }
 
+// The most pixels a picture may have: those of the height grid of the
+// largest map. stb allocates whatever a header claims, so a file of a few
+// bytes could otherwise ask for gigabytes; larger pictures are refused
+// before they are decoded.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{4097} * 4097;
+
 // Any picture as one byte per pixel: grayscale as it is, colour through
 // luma(), alpha ignored, 16-bit samples reduced to their high byte.
 Gray8 readPictureAsGray(const std::filesystem::path& path);

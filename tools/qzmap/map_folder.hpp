@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "images.hpp"
+
 namespace qz::tool {
 
 inline constexpr std::int32_t kHeightOffset = 32768;
@@ -18,6 +20,7 @@ inline constexpr std::int32_t kHeightOffset = 32768;
 // copies of them and the encoded files together stay far below what a 32-bit
 // process can address.
 inline constexpr std::int32_t kMaxSide = 4096;
+static_assert(kMaxPicturePixels == std::int64_t{kMaxSide + 1} * (kMaxSide + 1));
 // heightScale from 1 to 128, so every level x heightScale is a 16-bit height.
 inline constexpr std::int32_t kMinHeightRange = 256;
 inline constexpr std::int32_t kMaxHeightRange = 32768;

@@ -1,0 +1,108 @@
+// QZGenRandom's generation against the baseline: the seeded core with the
+// seed taken from the input, and the export itself, seeded from the clock,
+// over any sizes, height ranges, sea levels and placements of its three
+// buffers.
+#include <array>
+#include <iterator>
+#include <vector>
+
+#include "QZRandomMapFuncs.h"
+#include "baseline/gen_random.hpp"
+#include "boundary/clock.hpp"
+#include "checked_call.hpp"
+#include "generate/generate_map.hpp"
+#include "generate/simd_level.hpp"
+#include "map_shapes.hpp"
+
+using namespace qz::fuzz;
+
+namespace {
+
+// Mostly maps that the subdivision covers (side = heightRange, a power of
+// two), also smaller height ranges, and anything at all.
+struct Generation {
+  MapShape shape;
+  std::int32_t heightRange;
+};
+
+Generation takeGeneration(FuzzInput& in) {
+  switch (in.pick(4)) {
+    case 0: {
+      const std::int32_t side = 1 << in.pick(7);
+      return {describe(side, side, SizeRule::kWholeMap), side};
+    }
+    case 1: {
+      const MapShape shape = takeShape(in, SizeRule::kWholeMap, true);
+      return {shape, std::int32_t(in.below(std::uint32_t(shape.rows < 0 ? 1 : shape.rows + 2)))};
+    }
+    case 2: {
+      const MapShape shape = takeShape(in, SizeRule::kWholeMap, true);
+      return {shape, shape.rows};
+    }
+    default: return {takeShape(in, SizeRule::kWholeMap, in.flag()), takeHeightRange(in)};
+  }
+}
+
+bool withinLimits(const Generation& g) {
+  const MapShape& s = g.shape;
+  return !s.refused && s.rows >= 1 && s.cols >= 1 &&
+         (g.heightRange < 2 || (s.cols == s.rows && g.heightRange <= s.rows));
+}
+
+// Any instruction set this CPU runs.
+qz::SimdLevel takeSimdLevel(FuzzInput& in) {
+  const qz::SimdLevel level = qz::kSimdLevels[in.pick(std::size(qz::kSimdLevels))];
+  return qz::simdLevelSupported(level) ? level : qz::SimdLevel::scalar;
+}
+
+// The core as the export runs it, on separate buffers, for a seed and an
+// instruction set of the input's choosing.
+void checkSeededCore(const Generation& g, std::uint32_t seaLevel, std::uint32_t seed, qz::SimdLevel level) {
+  const MapShape& s = g.shape;
+  std::vector<std::int16_t> grid(s.samples), expectedGrid(s.samples);
+  std::vector<std::uint8_t> mask(s.cells), levels(s.cells), expectedMask(s.cells), expectedLevels(s.cells);
+  qz::generateSeeded({grid, mask, levels}, s.rows, s.cols, g.heightRange, seaLevel, seed, level);
+  qz::baseline::genRandom(expectedGrid.data(), expectedMask.data(), expectedLevels.data(), s.rows, s.cols,
+                          g.heightRange, seaLevel, seed);
+  QZ_FUZZ_CHECK(grid == expectedGrid);
+  QZ_FUZZ_CHECK(mask == expectedMask);
+  QZ_FUZZ_CHECK(levels == expectedLevels);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  const Generation g = takeGeneration(in);
+  const std::uint32_t seaLevel = takeSeaLevel(in);
+  const auto seed = in.take<std::uint32_t>();
+  const qz::SimdLevel level = takeSimdLevel(in);
+  if (withinLimits(g)) checkSeededCore(g, seaLevel, seed, level);
+
+  const MapShape& shape = g.shape;
+  const std::size_t gridBytes = shape.refused ? 16 : 2 * shape.samples;
+  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
+  const std::array<BufferSpec, 3> specs{{{gridBytes, 2}, {cellBytes, 1}, {cellBytes, 1}}};
+  const ArenaLayout layout = takeLayout(in, specs);
+  const HostArena arena = takeArena(in, layout);
+  const Placement& grid = layout.buffers[0];
+  const Placement& mask = layout.buffers[1];
+  const Placement& levels = layout.buffers[2];
+  auto baselineFor = [&](std::uint32_t clockSeed) {
+    return [&, clockSeed](HostArena& a) {
+      qz::baseline::genRandom(a.at<std::int16_t>(grid), a.at<std::uint8_t>(mask), a.at<std::uint8_t>(levels),
+                              shape.rows, shape.cols, g.heightRange, seaLevel, clockSeed);
+    };
+  };
+  // The export reads the clock itself: a call that straddles a second may
+  // have used either reading.
+  const std::uint32_t seedBefore = qz::clockSeed();
+  const CallOutcome outcome = runChecked(in, arena, [&](HostArena& a) {
+    QZGenRandom(a.at<std::int16_t>(grid), a.at<std::uint8_t>(mask), a.at<std::uint8_t>(levels), shape.rows,
+                shape.cols, g.heightRange, seaLevel);
+  });
+  const std::uint32_t seedAfter = qz::clockSeed();
+  QZ_FUZZ_CHECK(outcome.matches(arena, baselineFor(seedBefore)) ||
+                (seedAfter != seedBefore && outcome.matches(arena, baselineFor(seedAfter))));
+  return 0;
+}

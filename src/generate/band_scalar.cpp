@@ -1,0 +1,39 @@
+#include "generate/band_kernels.hpp"
+#include "generate/sample_rule.hpp"
+
+namespace qz::band {
+
+void settleSquaresScalar(const BandRows& rows, std::int32_t step, std::size_t first,
+                         std::size_t count, const std::uint32_t* words) {
+  const std::size_t h = std::size_t(step / 2);
+  std::int16_t* a = rows.above;
+  std::int16_t* c = rows.centre;
+  const std::int16_t* b = rows.below;
+  for (std::size_t q = first; q < first + count; ++q, words += 3) {
+    const std::size_t t = std::size_t(step) * (q + 1) - h;
+    c[t] = settleSample(step, words[0], a[t - h], a[t + h], b[t - h], b[t + h]);
+    a[t] = settleSample(step, words[1], a[t - h], a[t + h], c[t]);
+    c[t - h] = settleSample(step, words[2], a[t - h], b[t - h], c[t]);
+  }
+}
+
+void settleStep2Scalar(const BandRows& rows, std::size_t first, std::size_t count,
+                       const std::uint32_t* words) {
+  settleSquaresScalar(rows, 2, first, count, words);
+}
+
+void settleStep4Scalar(const BandRows& rows, std::size_t first, std::size_t count,
+                       const std::uint32_t* words) {
+  settleSquaresScalar(rows, 4, first, count, words);
+}
+
+Kernels kernelsFor(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::avx2: return {settleStep2Avx2, settleStep4Avx2};
+    case SimdLevel::sse2: return {settleStep2Sse2, settleStep4Sse2};
+    case SimdLevel::scalar: break;
+  }
+  return {settleStep2Scalar, settleStep4Scalar};
+}
+
+}  // namespace qz::band

@@ -1,0 +1,138 @@
+// The steps 2 and 4 of the subdivision with SSE2: three-quarters and a
+// fifth of all samples of a power-of-two map. Heights are handled as 16-bit
+// lanes in place in the grid rows: a square's samples sit at a fixed lane
+// of a 32-bit (step 2) or 64-bit (step 4) group, and the other lanes carry
+// values that are computed alongside and thrown away.
+#include <emmintrin.h>
+
+#include "generate/band_kernels.hpp"
+
+namespace qz::band {
+namespace {
+
+__m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+void store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+__m128i load32(const std::uint32_t* p) { return load(p); }
+
+// floor(v / 3) on 16-bit lanes: for v < 0, floor(v/3) = ~floor(~v/3) and
+// ~v >= 0; for 0 <= x < 2^15, mulhi(x, 21846) = floor(x * (2^16+2)/3 / 2^16)
+// is floor(x/3), the excess 2x/(3*2^16) staying below 1/3.
+__m128i floorThird(__m128i v) {
+  const __m128i sign = _mm_srai_epi16(v, 15);
+  const __m128i q = _mm_mulhi_epi16(_mm_xor_si128(v, sign), _mm_set1_epi16(21846));
+  return _mm_xor_si128(q, sign);
+}
+
+// mean + d stored as a real result: any sum outside the 16-bit range, above
+// or below, becomes -32768. The saturating and the wrapping sums differ
+// exactly when it is outside.
+__m128i settle(__m128i mean, __m128i d) {
+  const __m128i saturated = _mm_adds_epi16(mean, d);
+  const __m128i inRange = _mm_cmpeq_epi16(saturated, _mm_add_epi16(mean, d));
+  return _mm_or_si128(_mm_and_si128(inRange, saturated),
+                      _mm_andnot_si128(inRange, _mm_set1_epi16(-32768)));
+}
+
+// Displacement at step 2^k: floor((u - 2^31) / 2^(32-k)), an arithmetic
+// shift of u - 2^31, which is u with its top bit flipped read as signed.
+template <int kShift>
+__m128i displace(__m128i words) {
+  return _mm_srai_epi32(_mm_xor_si128(words, _mm_set1_epi32(INT32_MIN)), kShift);
+}
+
+// The words of four squares, one square per 32-bit lane.
+struct Draws {
+  __m128i centre, top, left;
+};
+
+__m128 asFloats(__m128i v) { return _mm_castsi128_ps(v); }
+__m128i asInts(__m128 v) { return _mm_castps_si128(v); }
+
+// Twelve words w0..w11, three per square, to [w0 w3 w6 w9], [w1 w4 w7 w10],
+// [w2 w5 w8 w11]; shufps only moves bits.
+template <int kShift>
+Draws drawsOfFourSquares(const std::uint32_t* words) {
+  const __m128 w0 = asFloats(load32(words)), w1 = asFloats(load32(words + 4)),
+               w2 = asFloats(load32(words + 8));
+  const __m128 w6w9 = _mm_shuffle_ps(w1, w2, _MM_SHUFFLE(1, 1, 2, 2));
+  const __m128 w1w4 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(0, 0, 1, 1));
+  const __m128 w7w10 = _mm_shuffle_ps(w1, w2, _MM_SHUFFLE(2, 2, 3, 3));
+  const __m128 w2w5 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(1, 1, 2, 2));
+  return {displace<kShift>(asInts(_mm_shuffle_ps(w0, w6w9, _MM_SHUFFLE(2, 0, 3, 0)))),
+          displace<kShift>(asInts(_mm_shuffle_ps(w1w4, w7w10, _MM_SHUFFLE(2, 0, 2, 0)))),
+          displace<kShift>(asInts(_mm_shuffle_ps(w2w5, w2, _MM_SHUFFLE(3, 0, 2, 0))))};
+}
+
+// Four squares of step 2 from square q: one 32-bit group per square, the
+// centre's corners at lane 0 of groups q and q+1.
+void fourSquaresStep2(const BandRows& rows, std::size_t q, const std::uint32_t* words) {
+  const Draws d = drawsOfFourSquares<31>(words);
+  const __m128i x = load(rows.above + 2 * q), xNext = load(rows.above + 2 * q + 2);
+  const __m128i y = load(rows.below + 2 * q), yNext = load(rows.below + 2 * q + 2);
+  const __m128i topEnds = _mm_add_epi16(x, xNext);
+  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
+  const __m128i centre = settle(_mm_srai_epi16(corners, 2), d.centre);
+  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), d.top);
+  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), d.left);
+  const __m128i low = _mm_set1_epi32(0xFFFF);
+  store(rows.above + 2 * q, _mm_or_si128(_mm_and_si128(x, low), _mm_slli_epi32(top, 16)));
+  store(rows.centre + 2 * q, _mm_or_si128(_mm_and_si128(left, low), _mm_slli_epi32(centre, 16)));
+}
+
+// Two squares of step 4 from square q: one 64-bit group per square, its
+// lane 0 at the corner column, lane 2 at the centre column; lanes 1 and 3
+// belong to later passes and are written back unchanged.
+void twoSquaresStep4(const BandRows& rows, std::size_t q, __m128i dCentre, __m128i dTop,
+                     __m128i dLeft) {
+  const __m128i x = load(rows.above + 4 * q), xNext = load(rows.above + 4 * q + 4);
+  const __m128i y = load(rows.below + 4 * q), yNext = load(rows.below + 4 * q + 4);
+  const __m128i z = load(rows.centre + 4 * q);
+  const __m128i topEnds = _mm_add_epi16(x, xNext);
+  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
+  const __m128i centre = settle(_mm_srai_epi16(corners, 2), dCentre);
+  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), dTop);
+  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), dLeft);
+  const __m128i lane0 = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
+  const __m128i lane2 = _mm_slli_epi64(lane0, 32);
+  const __m128i centreLane = _mm_and_si128(_mm_slli_epi64(centre, 32), lane2);
+  store(rows.above + 4 * q,
+        _mm_or_si128(_mm_andnot_si128(lane2, x), _mm_and_si128(_mm_slli_epi64(top, 32), lane2)));
+  store(rows.centre + 4 * q,
+        _mm_or_si128(_mm_andnot_si128(_mm_or_si128(lane0, lane2), z),
+                     _mm_or_si128(_mm_and_si128(left, lane0), centreLane)));
+}
+
+void fourSquaresStep4(const BandRows& rows, std::size_t q, const std::uint32_t* words) {
+  const Draws d = drawsOfFourSquares<30>(words);
+  // Each square's displacement into lane 0 of its 64-bit group.
+  twoSquaresStep4(rows, q, _mm_unpacklo_epi32(d.centre, d.centre),
+                  _mm_unpacklo_epi32(d.top, d.top), _mm_unpacklo_epi32(d.left, d.left));
+  twoSquaresStep4(rows, q + 2, _mm_unpackhi_epi32(d.centre, d.centre),
+                  _mm_unpackhi_epi32(d.top, d.top), _mm_unpackhi_epi32(d.left, d.left));
+}
+
+// Runs of four squares while their loads stay inside the row (the last
+// group loaded ends at column step*(q+4) + step-1), then the scalar rule.
+template <int kStep, void (*kFour)(const BandRows&, std::size_t, const std::uint32_t*)>
+void settleRun(const BandRows& rows, std::size_t first, std::size_t count,
+               const std::uint32_t* words) {
+  std::size_t q = first;
+  const std::size_t end = first + count;
+  for (; q + 4 <= end && kStep * (q + 5) - 1 <= rows.lastColumn; q += 4)
+    kFour(rows, q, words + 3 * (q - first));
+  settleSquaresScalar(rows, kStep, q, end - q, words + 3 * (q - first));
+}
+
+}  // namespace
+
+void settleStep2Sse2(const BandRows& rows, std::size_t first, std::size_t count,
+                     const std::uint32_t* words) {
+  settleRun<2, fourSquaresStep2>(rows, first, count, words);
+}
+
+void settleStep4Sse2(const BandRows& rows, std::size_t first, std::size_t count,
+                     const std::uint32_t* words) {
+  settleRun<4, fourSquaresStep4>(rows, first, count, words);
+}
+
+}  // namespace qz::band

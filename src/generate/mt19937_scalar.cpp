@@ -1,0 +1,28 @@
+// The portable MT19937 block operations: the reference for the SIMD ones.
+#include "generate/mt19937_kernels.hpp"
+
+namespace qz::mt {
+
+void twistScalarRange(std::uint32_t* state, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i < last; ++i) {
+    const std::size_t shifted = i < kWords - kShift ? i + kShift : i + kShift - kWords;
+    state[i] = mixWords(state[i], state[(i + 1) % kWords], state[shifted]);
+  }
+}
+
+void twistScalar(std::uint32_t* state) { twistScalarRange(state, 0, kWords); }
+
+void temperScalar(const std::uint32_t* words, std::uint32_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = temper(words[i]);
+}
+
+Kernels kernelsFor(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::avx2: return {twistAvx2, temperAvx2};
+    case SimdLevel::sse2: return {twistSse2, temperSse2};
+    case SimdLevel::scalar: break;
+  }
+  return {twistScalar, temperScalar};
+}
+
+}  // namespace qz::mt

@@ -1,0 +1,157 @@
+// The band walk, its SIMD kernels and its shortcuts against the rules they
+// replace: the general integer rules, one sample at a time.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generate/band_kernels.hpp"
+#include "generate/generate_map.hpp"
+#include "generate/levels_and_mask.hpp"
+#include "generate/mt19937.hpp"
+#include "sequential_generator.hpp"
+
+namespace qz {
+namespace {
+
+std::vector<SimdLevel> supportedLevels() {
+  std::vector<SimdLevel> levels;
+  for (SimdLevel level : kSimdLevels)
+    if (simdLevelSupported(level)) levels.push_back(level);
+  return levels;
+}
+
+std::string levelName(const testing::TestParamInfo<SimdLevel>& info) {
+  return simdLevelName(info.param);
+}
+
+TEST(SampleRule, FloorThirdEqualsFloorDivForEverySixteenBitSum) {
+  for (std::int32_t sum = INT16_MIN; sum <= INT16_MAX; ++sum)
+    ASSERT_EQ(floorThird(std::int16_t(sum)), floorDiv(sum, 3)) << sum;
+}
+
+// Heights that make sums wrap and means plus displacements leave the
+// 16-bit range, mixed with ordinary ones.
+std::int16_t awkwardHeight(std::mt19937& noise) {
+  switch (noise() % 6) {
+    case 0: return INT16_MAX - std::int16_t(noise() % 3);
+    case 1: return INT16_MIN + std::int16_t(noise() % 3);
+    default: return std::int16_t(noise());
+  }
+}
+
+std::uint32_t awkwardWord(std::mt19937& noise) {
+  static constexpr std::uint32_t kEdges[] = {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xBFFFFFFFu,
+                                             0xC0000000u, 0xFFFFFFFFu};
+  return noise() % 3 == 0 ? kEdges[noise() % 7] : std::uint32_t(noise());
+}
+
+class BandKernels : public testing::TestWithParam<SimdLevel> {};
+
+TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
+  const band::Kernels kernels = band::kernelsFor(GetParam());
+  std::mt19937 noise(11);
+  for (std::int32_t step : {2, 4}) {
+    const band::SquaresFn kernel = step == 2 ? kernels.step2 : kernels.step4;
+    for (std::size_t lastColumn = std::size_t(step); lastColumn <= 90; ++lastColumn) {
+      const std::size_t squares = lastColumn / std::size_t(step);  // t + h stays <= lastColumn
+      for (std::size_t first = 0; first < squares; first += 1 + first / 3) {
+        const std::size_t count = squares - first - (noise() % 2 ? 0 : (squares - first) / 2);
+        std::vector<std::int16_t> expected(3 * (lastColumn + 1));
+        for (auto& h : expected) h = awkwardHeight(noise);
+        std::vector<std::uint32_t> words(3 * count);
+        for (auto& w : words) w = awkwardWord(noise);
+        std::vector<std::int16_t> actual = expected;
+        auto rowsOf = [&](std::vector<std::int16_t>& g) {
+          return band::BandRows{g.data(), g.data() + lastColumn + 1, g.data() + 2 * (lastColumn + 1),
+                                lastColumn};
+        };
+        band::settleSquaresScalar(rowsOf(expected), step, first, count, words.data());
+        kernel(rowsOf(actual), first, count, words.data());
+        ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn << " squares "
+                                    << first << "+" << count;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, BandKernels, testing::ValuesIn(supportedLevels()),
+                         levelName);
+
+class BandWalk : public testing::TestWithParam<SimdLevel> {};
+
+struct Generated {
+  std::vector<std::int16_t> grid;
+  std::vector<std::uint8_t> mask, levels;
+};
+
+// The library's generation into buffers that held `junk`.
+Generated generateWith(SimdLevel level, std::int32_t rows, std::int32_t cols, std::int32_t range,
+                       std::uint32_t sea, std::uint32_t seed, std::int16_t junk) {
+  const MapSizes sizes = *mapSizes(rows, cols);
+  Generated out{std::vector<std::int16_t>(sizes.samples, junk),
+                std::vector<std::uint8_t>(sizes.cells, 0x5A), std::vector<std::uint8_t>(sizes.cells, 0xA5)};
+  Mt19937 random(seed, level);
+  generateMap({out.grid, out.mask, out.levels}, rows, cols, range, sea, random, level);
+  return out;
+}
+
+void expectSameAsSequential(SimdLevel level, std::int32_t rows, std::int32_t cols,
+                            std::int32_t range, std::uint32_t sea, std::uint32_t seed) {
+  Mt19937 words(seed, SimdLevel::scalar);
+  const sequential::Map expected = sequential::generate(rows, cols, range, sea, words);
+  const Generated actual = generateWith(level, rows, cols, range, sea, seed, -12345);
+  ASSERT_EQ(actual.grid, expected.grid) << rows << "x" << cols << " range " << range;
+  ASSERT_EQ(actual.levels, expected.levels) << rows << "x" << cols << " range " << range;
+  ASSERT_EQ(actual.mask, expected.mask) << rows << "x" << cols << " range " << range;
+}
+
+TEST_P(BandWalk, EveryRangeWithinTheLimitsGivesTheSequentialResult) {
+  // Odd and non-power-of-two steps, maps larger than the range, ranges
+  // below 2 on maps that need not be square.
+  for (std::int32_t range = 2; range <= 72; ++range)
+    for (std::int32_t side = range; side <= range + 3; ++side)
+      expectSameAsSequential(GetParam(), side, side, range, std::uint32_t(range), 77u + range);
+  for (std::int32_t range : {-7, 0, 1})
+    for (auto [rows, cols] : {std::pair{1, 1}, {3, 5}, {7, 2}, {1, 40}})
+      expectSameAsSequential(GetParam(), rows, cols, range, 0, 5);
+}
+
+TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld) {
+  // The starting heights are set only at the corners here: every other
+  // sample must be written before it is read.
+  for (std::int32_t side = 1; side <= 1024; side *= 2)
+    for (std::uint32_t seed : {0u, 1700000000u})
+      expectSameAsSequential(GetParam(), side, side, side, 100 + seed % 7, seed);
+  // The chunking of long bands, and 16-bit wrap-around of sums above 4096.
+  expectSameAsSequential(GetParam(), 2048, 2048, 2048, 130, 99);
+  expectSameAsSequential(GetParam(), 8192, 8192, 8192, 120, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, BandWalk, testing::ValuesIn(supportedLevels()),
+                         levelName);
+
+TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
+  std::vector<std::int16_t> heights;
+  for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) heights.push_back(std::int16_t(h));
+  for (int shift = 0; shift <= 7; ++shift) {
+    for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
+      for (std::size_t count : {heights.size(), std::size_t(37), std::size_t(15), std::size_t(0)}) {
+        const std::size_t offset = heights.size() / 2 - count / 2;  // around height 0
+        std::vector<std::uint8_t> levels(count + 1, 0x77), marks(count + 1, 0x77);
+        levels::deriveRowSse2(heights.data() + offset, levels.data(), marks.data(), count, shift, sea);
+        for (std::size_t c = 0; c < count; ++c) {
+          const std::uint8_t level = generatedLevel(heights[offset + c], std::int32_t{1} << shift);
+          ASSERT_EQ(levels[c], level) << heights[offset + c] << " >> " << shift;
+          ASSERT_EQ(marks[c], landMark(level, sea)) << heights[offset + c] << " sea " << sea;
+        }
+        ASSERT_EQ(levels[count], 0x77);
+        ASSERT_EQ(marks[count], 0x77);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qz
