@@ -20,7 +20,12 @@ ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure -j2
 
 step "Win32 build and tests under Wine"
-cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+# Google Benchmark for mingw, cross-built once, so the DLL's benchmark
+# programs are built and smoke-tested here too.
+gbench=$(./scripts/build-mingw-benchmark.sh)
+toolchain=()  # given once: CMake warns when it is given again
+[ -f build/win32/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" \
+  -Dbenchmark_DIR="$gbench/lib/cmake/benchmark" >/dev/null
 cmake --build build/win32
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/win32 --output-on-failure

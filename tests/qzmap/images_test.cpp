@@ -105,6 +105,21 @@ TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
   EXPECT_EQ(readGray8(scratch / "limit.tga").pixels.size(), std::size_t(kMaxPicturePixels));
 }
 
+TEST(Pictures, APnmHeaderNumberTooLongForStbIsRefused) {
+  ScratchFolder scratch;
+  const std::string pnm = "P5\n# a comment\n4" + std::string(30, '8') + " 3\n255\n" + std::string(12, 'x');
+  writeFileAtomically(scratch / "long.pgm", {reinterpret_cast<const std::uint8_t*>(pnm.data()), pnm.size()});
+  try {
+    readPictureAsGray(scratch / "long.pgm");
+    FAIL() << "no error";
+  } catch (const ToolError& e) {
+    EXPECT_NE(std::string(e.what()).find("number too long"), std::string::npos) << e.what();
+  }
+  const std::string fine = "P5 #c\n4 3\n255\n" + std::string(12, 'x');
+  writeFileAtomically(scratch / "fine.pgm", {reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size()});
+  EXPECT_EQ(readGray8(scratch / "fine.pgm").pixels, std::vector<std::uint8_t>(12, 'x'));
+}
+
 TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {
   ScratchFolder scratch;
   const std::string text = "hello";

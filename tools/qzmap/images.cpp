@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,30 @@ struct Header {
   bool sixteenBit = false;
 };
 
+// stb parses the numbers of a PNM header into an int with no overflow
+// check, which is undefined behaviour for a long run of digits. No picture
+// has a side or a maximum value of more than 8 digits, so such a header is
+// refused before stb sees it.
+bool pnmHeaderNumberTooLong(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) return false;
+  std::size_t i = 2;
+  auto space = [&] { return i < bytes.size() && std::isspace(bytes[i]); };
+  for (int number = 0; number < 3; ++number) {  // width, height, maximum value
+    for (;;) {
+      while (space()) ++i;
+      if (i >= bytes.size() || bytes[i] != '#') break;
+      while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < bytes.size() && std::isdigit(bytes[i]); ++i) ++digits;
+    if (digits > 8) return true;
+    if (digits == 0) return false;  // stb reports a malformed header itself
+  }
+  return false;
+}
+
 Header readHeader(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  if (pnmHeaderNumberTooLong(bytes)) throw ToolError(displayName(path), "is a PNM file with a number too long");
   Header h;
   const int size = static_cast<int>(bytes.size());
   if (bytes.empty() || !stbi_info_from_memory(bytes.data(), size, &h.width, &h.height, &h.channels)) {
