@@ -1,0 +1,150 @@
+#include "preview/strip_kernels.hpp"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace qz {
+namespace {
+
+// Samples (r, c) and (r, c+1) in the low 32 bits; the grid is only 2-byte
+// aligned, so the pair is copied.
+__m128i loadPair(const std::int16_t* sample) {
+  std::int32_t bits;
+  std::memcpy(&bits, sample, sizeof bits);
+  return _mm_cvtsi32_si128(bits);
+}
+
+// Pairs of `rows` (at most 4) sample rows, zero pairs for the rest.
+__m128i gatherPairs(const std::int16_t* pairs, std::size_t stride, std::int32_t rows) {
+  __m128i lane[4];
+  for (std::int32_t k = 0; k < 4; ++k)
+    lane[k] = k < rows ? loadPair(pairs + static_cast<std::size_t>(k) * stride) : _mm_setzero_si128();
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(lane[0], lane[1]),
+                            _mm_unpacklo_epi32(lane[2], lane[3]));
+}
+
+__m128i gatherFourPairs(const std::int16_t* pairs, std::size_t stride) {
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(loadPair(pairs), loadPair(pairs + stride)),
+                            _mm_unpacklo_epi32(loadPair(pairs + 2 * stride),
+                                               loadPair(pairs + 3 * stride)));
+}
+
+// The products of the four 32-bit lanes of a and b's low lane, each shifted
+// right by `shift`, back in four 32-bit lanes: every shifted product must
+// fit 32 bits.
+__m128i shiftedProducts(__m128i a, __m128i b, __m128i shift) {
+  const __m128i even = _mm_srl_epi64(_mm_mul_epu32(a, b), shift);
+  const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), b), shift);
+  return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+}
+
+struct LevelLanes {
+  explicit LevelLanes(const LevelDivisor& rule)
+      : reciprocal(_mm_set1_epi32(static_cast<std::int32_t>(rule.reciprocal))),
+        divisor(_mm_set1_epi32(static_cast<std::int32_t>(rule.divisor))),
+        offset(_mm_set1_epi32(rule.offset)),
+        lift(_mm_set1_epi32(rule.lift)),
+        negate(_mm_set1_epi32(rule.negate)),
+        shift(_mm_cvtsi32_si128(static_cast<std::int32_t>(rule.shift))) {}
+
+  // divisorLevel in each lane.
+  __m128i operator()(__m128i samples) const {
+    const __m128i n = _mm_sub_epi32(_mm_xor_si128(samples, negate), negate);
+    const __m128i t = _mm_add_epi32(_mm_add_epi32(n, n), offset);
+    const __m128i q = shiftedProducts(t, reciprocal, shift);
+    const __m128i tie = _mm_cmpeq_epi32(shiftedProducts(q, divisor, _mm_setzero_si128()), t);
+    const __m128i level = _mm_sub_epi32(q, lift);
+    return _mm_sub_epi32(level, _mm_and_si128(tie, _mm_and_si128(level, _mm_set1_epi32(1))));
+  }
+
+  __m128i reciprocal, divisor, offset, lift, negate, shift;
+};
+
+struct YLanes {
+  explicit YLanes(const YScaling& rule)
+      : magnitude(_mm_set1_epi32(static_cast<std::int32_t>(rule.magnitude))),
+        bias(_mm_set1_epi64x((std::int64_t{1} << (rule.shift - 1)) - 1)),
+        negate(_mm_set1_epi32(rule.negate)),
+        shift(_mm_cvtsi32_si128(static_cast<std::int32_t>(rule.shift))) {}
+
+  // round(|p| / 2^shift) half to even in a 64-bit lane.
+  __m128i rounded(__m128i p) const {
+    const __m128i odd = _mm_and_si128(_mm_srl_epi64(p, shift), _mm_set1_epi64x(1));
+    return _mm_srl_epi64(_mm_add_epi64(_mm_add_epi64(p, bias), odd), shift);
+  }
+
+  // lanesY in each lane.
+  __m128i operator()(__m128i levels) const {
+    const __m128i sign = _mm_srai_epi32(levels, 31);
+    const __m128i size = _mm_sub_epi32(_mm_xor_si128(levels, sign), sign);
+    const __m128i even = rounded(_mm_mul_epu32(size, magnitude));
+    const __m128i odd = rounded(_mm_mul_epu32(_mm_srli_epi64(size, 32), magnitude));
+    const __m128i y = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i flip = _mm_xor_si128(sign, negate);
+    return _mm_sub_epi32(_mm_xor_si128(y, flip), flip);
+  }
+
+  __m128i magnitude, bias, negate, shift;
+};
+
+void storeLanes(std::int32_t* to, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v); }
+__m128i loadLanes(const std::int32_t* from) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+
+}  // namespace
+
+void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
+                    const LevelDivisor& level, const YScaling& y, StripBlock& block) {
+  const LevelLanes levels(level);
+  const YLanes ys(y);
+  for (std::int32_t k = 0; k < count; k += 4, pairs += 4 * stride) {
+    const __m128i both =
+        count - k >= 4 ? gatherFourPairs(pairs, stride) : gatherPairs(pairs, stride, count - k);
+    const __m128i right = levels(_mm_srai_epi32(both, 16));
+    const __m128i left = levels(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
+    storeLanes(block.levelsRight + k, right);
+    storeLanes(block.levelsLeft + k, left);
+    if (y.lanes) {
+      const __m128i yRight = ys(right), yLeft = ys(left);
+      storeLanes(block.yPairs + 2 * k, _mm_unpacklo_epi32(yRight, yLeft));
+      storeLanes(block.yPairs + 2 * k + 4, _mm_unpackhi_epi32(yRight, yLeft));
+    }
+  }
+}
+
+void fillQuadColours(std::int32_t count, std::int32_t seaLevel, StripBlock& block) {
+  const __m128i one = _mm_set1_epi32(1), sea = _mm_set1_epi32(seaLevel);
+  const __m128i cap = _mm_set1_epi16(kSlopeCap), floorCap = _mm_set1_epi16(-kSlopeCap);
+  const __m128i lastSquare = _mm_set1_epi16(static_cast<std::int16_t>(kSlopeTableSize - 1));
+  const __m128i rowWidth = _mm_set1_epi16(kSteepestSlope + 1);
+  const auto capped = [&](__m128i v) { return _mm_min_epi16(_mm_max_epi16(v, floorCap), cap); };
+  for (std::int32_t k = 0; k < count; k += 8) {
+    __m128i steps[2], alongRows[2], alongCols[2];
+    for (std::int32_t h = 0; h < 2; ++h) {
+      const std::int32_t at = k + 4 * h;
+      const __m128i a = loadLanes(block.levelsRight + at), b = loadLanes(block.levelsLeft + at);
+      const __m128i c = loadLanes(block.levelsRight + at + 1);
+      const __m128i d = loadLanes(block.levelsLeft + at + 1);
+      const __m128i sum = _mm_add_epi32(_mm_add_epi32(a, b), _mm_add_epi32(c, d));
+      const __m128i odd = _mm_and_si128(_mm_srai_epi32(sum, 2), one);
+      const __m128i quadLevel = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(sum, one), odd), 2);
+      steps[h] = _mm_sub_epi32(quadLevel, sea);
+      alongRows[h] = _mm_sub_epi32(c, a);
+      alongCols[h] = _mm_sub_epi32(b, a);
+    }
+    // Saturating to 16 bits keeps every comparison with the thresholds.
+    const __m128i step = _mm_packs_epi32(steps[0], steps[1]);
+    __m128i band = _mm_setzero_si128();
+    for (std::int32_t threshold : kBandThresholds)
+      band = _mm_sub_epi16(band, _mm_cmpgt_epi16(step, _mm_set1_epi16(static_cast<std::int16_t>(threshold - 1))));
+    const __m128i rows = capped(_mm_packs_epi32(alongRows[0], alongRows[1]));
+    const __m128i cols = capped(_mm_packs_epi32(alongCols[0], alongCols[1]));
+    const __m128i square = _mm_add_epi16(_mm_mullo_epi16(rows, rows), _mm_mullo_epi16(cols, cols));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block.bandRows + k), _mm_mullo_epi16(band, rowWidth));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block.slopeSquares + k), _mm_min_epi16(square, lastSquare));
+  }
+}
+
+}  // namespace qz
