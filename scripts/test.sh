@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds natively (plain and with
-# sanitizers) and for Win32, runs the native suites, then the Win32 suites
-# under Wine inside a virtual X server (for the real OpenGL render).
+# sanitizers) and for Win32, runs the native suites twice (plain, then with
+# ASan and UBSan), a short libFuzzer run of every fuzz target, then the Win32
+# suites under Wine inside a virtual X server (for the real OpenGL render).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -18,6 +19,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/de
 cmake --build build/asan
 ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure -j2
+
+step "fuzz targets: a short libFuzzer run of each, with ASan and UBSan (clang)"
+./scripts/fuzz-smoke.sh 5
 
 step "Win32 build and tests under Wine"
 # Google Benchmark for mingw, cross-built once, so the DLL's benchmark

@@ -8,6 +8,11 @@
 // sample of the pass is written to: the squares of a band are independent,
 // so the SIMD kernels compute all centres of a run of squares at once, then
 // their edges. Odd steps keep the strict scalar order.
+//
+// Steps 2 and 4 work in place on whole groups of columns. The wide steps
+// (a power of two from 8 up) gather each square's corners into one lane of
+// a register, compute eight or sixteen squares at once and scatter the
+// three results back.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +37,21 @@ void settleSquaresScalar(const BandRows& rows, std::int32_t step, std::size_t fi
 using SquaresFn = void (*)(const BandRows& rows, std::size_t first, std::size_t count,
                            const std::uint32_t* words);
 
+// The same for a wide step; the caller has checked hasWideKernel.
+using WideSquaresFn = void (*)(const BandRows& rows, std::int32_t step, std::size_t first,
+                               std::size_t count, const std::uint32_t* words);
+
 struct Kernels {
   SquaresFn step2;
   SquaresFn step4;
+  WideSquaresFn wideStep;
 };
+
+// Whether the step is one the wide kernels take: a power of two from 8 to
+// 2^16, whose displacement is an arithmetic shift of the word and fits 16 bits.
+constexpr bool hasWideKernel(std::int32_t step) {
+  return step >= 8 && step <= 65536 && (step & (step - 1)) == 0;
+}
 
 void settleStep2Scalar(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
 void settleStep4Scalar(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
@@ -43,6 +59,10 @@ void settleStep2Sse2(const BandRows&, std::size_t, std::size_t, const std::uint3
 void settleStep4Sse2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
 void settleStep2Avx2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
 void settleStep4Avx2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
+void settleWideStepSse2(const BandRows&, std::int32_t, std::size_t, std::size_t,
+                        const std::uint32_t*);
+void settleWideStepAvx2(const BandRows&, std::int32_t, std::size_t, std::size_t,
+                        const std::uint32_t*);
 
 // The kernels of a level; the caller has checked simdLevelSupported.
 Kernels kernelsFor(SimdLevel level);

@@ -29,11 +29,11 @@ void settleStep4Scalar(const BandRows& rows, std::size_t first, std::size_t coun
 
 Kernels kernelsFor(SimdLevel level) {
   switch (level) {
-    case SimdLevel::avx2: return {settleStep2Avx2, settleStep4Avx2};
-    case SimdLevel::sse2: return {settleStep2Sse2, settleStep4Sse2};
+    case SimdLevel::avx2: return {settleStep2Avx2, settleStep4Avx2, settleWideStepAvx2};
+    case SimdLevel::sse2: return {settleStep2Sse2, settleStep4Sse2, settleWideStepSse2};
     case SimdLevel::scalar: break;
   }
-  return {settleStep2Scalar, settleStep4Scalar};
+  return {settleStep2Scalar, settleStep4Scalar, settleSquaresScalar};
 }
 
 }  // namespace qz::band

@@ -1,9 +1,13 @@
-// The steps 2 and 4 of the subdivision with SSE2: three-quarters and a
-// fifth of all samples of a power-of-two map. Heights are handled as 16-bit
+// The even steps of the subdivision with SSE2. Steps 2 and 4, three-quarters
+// and a fifth of all samples of a power-of-two map, handle heights as 16-bit
 // lanes in place in the grid rows: a square's samples sit at a fixed lane
 // of a 32-bit (step 2) or 64-bit (step 4) group, and the other lanes carry
-// values that are computed alongside and thrown away.
+// values that are computed alongside and thrown away. The wide steps gather
+// one square per lane instead.
 #include <emmintrin.h>
+
+#include <bit>
+#include <utility>
 
 #include "generate/band_kernels.hpp"
 
@@ -50,17 +54,22 @@ __m128i asInts(__m128 v) { return _mm_castps_si128(v); }
 
 // Twelve words w0..w11, three per square, to [w0 w3 w6 w9], [w1 w4 w7 w10],
 // [w2 w5 w8 w11]; shufps only moves bits.
-template <int kShift>
-Draws drawsOfFourSquares(const std::uint32_t* words) {
+Draws wordsOfFourSquares(const std::uint32_t* words) {
   const __m128 w0 = asFloats(load32(words)), w1 = asFloats(load32(words + 4)),
                w2 = asFloats(load32(words + 8));
   const __m128 w6w9 = _mm_shuffle_ps(w1, w2, _MM_SHUFFLE(1, 1, 2, 2));
   const __m128 w1w4 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(0, 0, 1, 1));
   const __m128 w7w10 = _mm_shuffle_ps(w1, w2, _MM_SHUFFLE(2, 2, 3, 3));
   const __m128 w2w5 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(1, 1, 2, 2));
-  return {displace<kShift>(asInts(_mm_shuffle_ps(w0, w6w9, _MM_SHUFFLE(2, 0, 3, 0)))),
-          displace<kShift>(asInts(_mm_shuffle_ps(w1w4, w7w10, _MM_SHUFFLE(2, 0, 2, 0)))),
-          displace<kShift>(asInts(_mm_shuffle_ps(w2w5, w2, _MM_SHUFFLE(3, 0, 2, 0))))};
+  return {asInts(_mm_shuffle_ps(w0, w6w9, _MM_SHUFFLE(2, 0, 3, 0))),
+          asInts(_mm_shuffle_ps(w1w4, w7w10, _MM_SHUFFLE(2, 0, 2, 0))),
+          asInts(_mm_shuffle_ps(w2w5, w2, _MM_SHUFFLE(3, 0, 2, 0)))};
+}
+
+template <int kShift>
+Draws drawsOfFourSquares(const std::uint32_t* words) {
+  const Draws w = wordsOfFourSquares(words);
+  return {displace<kShift>(w.centre), displace<kShift>(w.top), displace<kShift>(w.left)};
 }
 
 // Four squares of step 2 from square q: one 32-bit group per square, the
@@ -111,6 +120,64 @@ void fourSquaresStep4(const BandRows& rows, std::size_t q, const std::uint32_t* 
                   _mm_unpackhi_epi32(d.top, d.top), _mm_unpackhi_epi32(d.left, d.left));
 }
 
+// The displacements of eight squares of a wide step as 16-bit lanes, one
+// square per lane: the shift is 32 - log2(step) and the results fit.
+Draws drawsOfEightSquaresWide(const std::uint32_t* words, __m128i shift) {
+  const Draws low = wordsOfFourSquares(words), high = wordsOfFourSquares(words + 12);
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  auto displaced = [&](__m128i lo, __m128i hi) {
+    return _mm_packs_epi32(_mm_sra_epi32(_mm_xor_si128(lo, flip), shift),
+                           _mm_sra_epi32(_mm_xor_si128(hi, flip), shift));
+  };
+  return {displaced(low.centre, high.centre), displaced(low.top, high.top),
+          displaced(low.left, high.left)};
+}
+
+// p[0], p[step], ..., p[7 * step] as the eight lanes of a register.
+template <std::size_t... k>
+__m128i gatherEight(const std::int16_t* p, std::size_t step, std::index_sequence<k...>) {
+  __m128i v = _mm_setzero_si128();
+  ((v = _mm_insert_epi16(v, p[k * step], int(k))), ...);
+  return v;
+}
+
+__m128i cornersOfEight(const std::int16_t* p, std::size_t step) {
+  return gatherEight(p, step, std::make_index_sequence<8>());
+}
+
+// The lanes one further on: p[step] .. p[8 * step].
+__m128i nextCorners(__m128i corners, const std::int16_t* p, std::size_t step) {
+  return _mm_insert_epi16(_mm_srli_si128(corners, 2), p[8 * step], 7);
+}
+
+// Eight squares of a wide step from square q. Lane k holds square q+k: its
+// corners at columns step*(q+k) and step*(q+k+1), its centre and top edge
+// halfway between, its left edge at the first corner's column.
+void eightSquaresWide(const BandRows& rows, std::size_t step, __m128i shift, std::size_t q,
+                      const std::uint32_t* words) {
+  const Draws d = drawsOfEightSquaresWide(words, shift);
+  std::int16_t* a = rows.above + step * q;
+  std::int16_t* c = rows.centre + step * q;
+  const std::int16_t* b = rows.below + step * q;
+  const __m128i x = cornersOfEight(a, step), xNext = nextCorners(x, a, step);
+  const __m128i y = cornersOfEight(b, step), yNext = nextCorners(y, b, step);
+  const __m128i topEnds = _mm_add_epi16(x, xNext);
+  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
+  const __m128i centre = settle(_mm_srai_epi16(corners, 2), d.centre);
+  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), d.top);
+  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), d.left);
+  std::int16_t centres[8], tops[8], lefts[8];
+  store(centres, centre);
+  store(tops, top);
+  store(lefts, left);
+  const std::size_t h = step / 2;
+  for (std::size_t k = 0; k < 8; ++k) {
+    c[step * k + h] = centres[k];
+    a[step * k + h] = tops[k];
+    c[step * k] = lefts[k];
+  }
+}
+
 // Runs of four squares while their loads stay inside the row (the last
 // group loaded ends at column step*(q+4) + step-1), then the scalar rule.
 template <int kStep, void (*kFour)(const BandRows&, std::size_t, const std::uint32_t*)>
@@ -133,6 +200,18 @@ void settleStep2Sse2(const BandRows& rows, std::size_t first, std::size_t count,
 void settleStep4Sse2(const BandRows& rows, std::size_t first, std::size_t count,
                      const std::uint32_t* words) {
   settleRun<4, fourSquaresStep4>(rows, first, count, words);
+}
+
+void settleWideStepSse2(const BandRows& rows, std::int32_t step, std::size_t first,
+                        std::size_t count, const std::uint32_t* words) {
+  const std::size_t s = std::size_t(step);
+  const __m128i shift = _mm_cvtsi32_si128(32 - std::countr_zero(std::uint32_t(step)));
+  std::size_t q = first;
+  const std::size_t end = first + count;
+  // The last corner read is at column step*(q+8).
+  for (; q + 8 <= end && s * (q + 8) <= rows.lastColumn; q += 8)
+    eightSquaresWide(rows, s, shift, q, words + 3 * (q - first));
+  settleSquaresScalar(rows, step, q, end - q, words + 3 * (q - first));
 }
 
 }  // namespace qz::band

@@ -7,7 +7,8 @@ SubdivisionPass::SubdivisionPass(std::span<std::int16_t> grid, std::int32_t rows
                                  const band::Kernels& kernels)
     : grid_(grid.data()), stride_(std::size_t(cols) + 1), rows_(rows), step_(step),
       half_(step / 2),
-      smallStep_(step == 2 ? kernels.step2 : step == 4 ? kernels.step4 : nullptr) {}
+      smallStep_(step == 2 ? kernels.step2 : step == 4 ? kernels.step4 : nullptr),
+      wideStep_(band::hasWideKernel(step) ? kernels.wideStep : band::settleSquaresScalar) {}
 
 band::BandRows SubdivisionPass::rowsOfBand(std::int32_t j) const {
   const std::size_t f = std::size_t(step_) * std::size_t(j) - std::size_t(half_);
@@ -30,7 +31,7 @@ void SubdivisionPass::settleSquares(std::int32_t j, std::size_t first, std::size
   if (smallStep_) {
     smallStep_(rowsOfBand(j), first, count, words);
   } else {
-    band::settleSquaresScalar(rowsOfBand(j), step_, first, count, words);
+    wideStep_(rowsOfBand(j), step_, first, count, words);
   }
 }
 

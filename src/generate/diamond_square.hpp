@@ -61,7 +61,8 @@ class SubdivisionPass {
   std::int32_t rows_;
   std::int32_t step_;
   std::int32_t half_;
-  band::SquaresFn smallStep_;  // a SIMD kernel for this step, or null
+  band::SquaresFn smallStep_;      // a SIMD kernel for this step, or null
+  band::WideSquaresFn wideStep_;   // the wide kernel or the scalar rule
 };
 
 // Called after each band of a pass of step 2 with the band's top edge row

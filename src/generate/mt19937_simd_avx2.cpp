@@ -5,7 +5,13 @@
 
 #include "generate/mt19937_kernels.hpp"
 
+// GCC takes the target for the rest of the file; clang needs it pushed onto
+// every function instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 
 namespace qz::mt {
 namespace {
@@ -58,3 +64,7 @@ void temperAvx2(const std::uint32_t* words, std::uint32_t* out, std::size_t coun
 }
 
 }  // namespace qz::mt
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

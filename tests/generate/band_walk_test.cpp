@@ -2,6 +2,8 @@
 // replace: the general integer rules, one sample at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,6 +76,63 @@ TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
       }
     }
   }
+}
+
+// Rows of three lengths around the kernels' run limits, runs that start
+// anywhere and stop early or at the end of the row: the wide kernels take
+// 8 or 16 squares at a time and the rest with narrower code.
+TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
+  const band::Kernels kernels = band::kernelsFor(GetParam());
+  std::mt19937 noise(23);
+  std::vector<std::size_t> everyLength(40);
+  std::iota(everyLength.begin(), everyLength.end(), 1);
+  const std::vector<std::size_t> aroundSixteen = {7, 8, 9, 15, 16, 17, 24, 33};
+  // At the largest step the displacements span the whole 16-bit range and
+  // most results overflow; at the small ones the heights near the limits
+  // make sums wrap and some results overflow.
+  for (auto [step, lengths] : {std::pair{8, everyLength}, {16, everyLength}, {32, everyLength},
+                               {1024, aroundSixteen}, {65536, {8, 16, 17}}}) {
+    ASSERT_TRUE(band::hasWideKernel(step));
+    const std::size_t s = std::size_t(step);
+    for (std::size_t squares : lengths) {
+      // Columns past the last square's corner: none, one, up to a step.
+      const std::size_t most = std::min(s - 1, std::size_t(1023));
+      for (std::size_t spare : {std::size_t(0), std::size_t(1), most}) {
+        const std::size_t lastColumn = squares * s + spare;
+        for (std::size_t first = 0; first < squares; first += 1 + first / 2) {
+          const std::size_t count = squares - first - (noise() % 2 ? 0 : (squares - first) / 3);
+          // The rule reads and writes only columns that are multiples of
+          // step/2; the others hold one value that must stay.
+          std::vector<std::int16_t> expected(3 * (lastColumn + 1), -12345);
+          for (std::size_t i = 0; i < expected.size(); ++i)
+            if (i % (lastColumn + 1) % (s / 2) == 0) expected[i] = awkwardHeight(noise);
+          std::vector<std::uint32_t> words(3 * count);
+          for (auto& w : words) w = awkwardWord(noise);
+          std::vector<std::int16_t> actual = expected;
+          auto rowsOf = [&](std::vector<std::int16_t>& g) {
+            return band::BandRows{g.data(), g.data() + lastColumn + 1,
+                                  g.data() + 2 * (lastColumn + 1), lastColumn};
+          };
+          band::settleSquaresScalar(rowsOf(expected), step, first, count, words.data());
+          kernels.wideStep(rowsOf(actual), step, first, count, words.data());
+          ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn
+                                      << " squares " << first << "+" << count;
+        }
+      }
+    }
+  }
+}
+
+TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSixteenBits) {
+  for (auto [step, wide] : {std::pair{-8, false}, {0, false}, {2, false}, {4, false}, {6, false},
+                            {8, true}, {12, false}, {16, true}, {36, false}, {4096, true},
+                            {65536, true}, {65538, false}, {131072, false}})
+    EXPECT_EQ(band::hasWideKernel(step), wide) << step;
+  // The 16-bit lanes hold every displacement of the largest wide step, and
+  // not of the next.
+  EXPECT_EQ(displacement(0u, 65536), INT16_MIN);
+  EXPECT_EQ(displacement(0xFFFFFFFFu, 65536), INT16_MAX);
+  EXPECT_LT(displacement(0u, 131072), INT16_MIN);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, BandKernels, testing::ValuesIn(supportedLevels()),
