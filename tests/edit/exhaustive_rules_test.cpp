@@ -116,7 +116,9 @@ TEST(ExhaustiveRules, InversionFollowsTheRulesForEveryHeight) {
   std::vector<std::int32_t> heightRanges;
   for (std::int32_t d : divisorsWorthTrying())
     if (d % 7 == 0 || (d > -300 && d < 300) || (d & (d - 1)) == 0 || d % 1000 == 1)
-      heightRanges.push_back(d * 256 + ((d * 37) & 0xFF));
+      // Divisors of 2^23 and beyond wrap to the ranges at the ends of int32.
+      heightRanges.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 256u +
+                                                       std::uint32_t((d * 37) & 0xFF)));
   for (std::int32_t range : {INT32_MIN, INT32_MAX, 256, 257, 511, -256, -1}) heightRanges.push_back(range);
   std::vector<std::int16_t> inverted(sizes.samples);
   std::vector<std::uint8_t> mask(sizes.cells), levels(sizes.cells);
