@@ -65,7 +65,8 @@ inline MapShape takeShape(FuzzInput& in, SizeRule rule, bool square = false) {
     }
     case 2:
     case 3: {  // larger maps: powers of two up to 256 and their neighbours
-      rows = (1 << (6 + in.pick(3))) + std::int32_t(in.pick(3)) - 1;
+      const std::int32_t power = 1 << (6 + in.pick(3));  // read before the offset
+      rows = power + std::int32_t(in.pick(3)) - 1;
       cols = square ? rows : std::int32_t(in.pick(257));
       break;
     }
@@ -92,7 +93,10 @@ inline std::int32_t takeHeightRange(FuzzInput& in) {
     case 2: return std::int32_t(in.below(1024));
     case 3: return kEdges[in.pick(kEdges.size())];
     case 4: return -std::int32_t(in.below(70000));
-    case 5: return 256 * (1 + std::int32_t(in.pick(128))) + std::int32_t(in.pick(256)) - 128;
+    case 5: {
+      const std::int32_t multiple = 256 * (1 + std::int32_t(in.pick(128)));  // read first
+      return multiple + std::int32_t(in.pick(256)) - 128;
+    }
     default: return in.take<std::int32_t>();
   }
 }

@@ -60,13 +60,18 @@ Image<Pixel> takeImage(FuzzInput& in) {
 }
 
 std::string takeDescription(FuzzInput& in) {
+  // One field after the other: the operands of a + chain have no fixed
+  // order of evaluation, and the input must be read in a fixed order.
+  std::string text = "{";
   auto field = [&](const char* key, std::int64_t value) {
-    return "\"" + std::string(key) + "\": " + std::to_string(value);
+    if (text.size() > 1) text += ", ";
+    text.append("\"").append(key).append("\": ").append(std::to_string(value));
   };
-  std::string text = "{" + field("rows", in.take<std::int8_t>()) + ", " + field("cols", in.take<std::int8_t>()) +
-                     ", " + field("heightRange", 256 * std::int64_t(in.take<std::int8_t>())) + ", " +
-                     field("seaLevel", in.take<std::uint8_t>());
-  if (in.flag()) text += ", " + field("heightOffset", in.flag() ? kHeightOffset : in.take<std::int32_t>());
+  field("rows", in.take<std::int8_t>());
+  field("cols", in.take<std::int8_t>());
+  field("heightRange", 256 * std::int64_t(in.take<std::int8_t>()));
+  field("seaLevel", in.take<std::uint8_t>());
+  if (in.flag()) field("heightOffset", in.flag() ? kHeightOffset : in.take<std::int32_t>());
   return text + "}";
 }
 
