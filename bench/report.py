@@ -101,6 +101,39 @@ def table(rows):
     return "\n".join(out)
 
 
+# The targets set for this library: (export or "edits", size, ratio key,
+# {build: bound}). Each is checked against the rows of this run.
+EDITS = ("QZInvertHeightMap", "QZMoveSeaLevel", "QZProcessAfterLoad",
+         "QZProcessAfterLoadBMP", "QZSwapRows")
+TARGETS = (
+    ("QZGenRandom", 4096, "ours_over_peer", {"native": 0.5, "win32-dll": 0.7}),
+    ("QZGenRandom", 4096, "ours_over_limit", {"native": 2.0, "win32-dll": 2.0}),
+    ("edits", 4096, "ours_over_limit", {"native": 1.5, "win32-dll": 1.5}),
+    ("QZDrawPic3D", 1024, "ours_over_peer", {"native": 1.3, "win32-dll": 1.3}),
+    ("QZDrawPic3D", 1024, "ours_over_limit", {"native": 1.3, "win32-dll": 1.3}),
+)
+
+
+def verdicts(rows):
+    found = []
+    for export, size, key, bounds in TARGETS:
+        for r in rows:
+            named = r["export"] in EDITS if export == "edits" else r["export"] == export
+            bound = bounds.get(r["build"])
+            if named and r["size"] == size and bound is not None and r.get(key) is not None:
+                found.append({"export": r["export"], "size": size, "build": r["build"],
+                              "ratio": key, "value": r[key], "bound": bound,
+                              "met": r[key] <= bound})
+    return found
+
+
+def verdict_lines(found):
+    for v in found:
+        state = "met" if v["met"] else f"missed by {v['value'] - v['bound']:.2f}"
+        yield (f"  {v['export']:<22} {v['size']:>5} {v['build']:<9} {v['ratio']:<15} "
+               f"{v['value']:6.2f} <= {v['bound']:<4} {state}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--native")
@@ -136,6 +169,7 @@ def main():
             "peak_heap_bytes": "highest live heap bytes above the start during one native call",
         },
         "rows": rows,
+        "targets": verdicts(rows),
     }
     with open(args.out, "w") as f:
         json.dump(result, f, indent=1)
@@ -146,6 +180,10 @@ def main():
     print("       to output, memset the rest, memmove in place).")
     print("peer:  generator = std::mt19937 words; preview = precomputed calls into the GL entry points")
     print("       (native: glvnd no-op dispatch, no context; win32-dll: counting stand-in opengl32.dll).")
+    print()
+    print("targets (ratio <= bound):")
+    for line in verdict_lines(result["targets"]):
+        print(line)
     print(f"written to {args.out}")
 
 
