@@ -12,17 +12,54 @@
 namespace qz {
 namespace {
 
-void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width) {
+#if defined(__SSE2__)
+// Bytes of both rows the prefetch runs ahead of the swap. The lower row of
+// each pair walks backwards a row at a time, which the hardware prefetchers
+// do not follow; a few rows ahead covers the cache's latency on large maps.
+constexpr std::size_t kPrefetchBytes = 16384;
+constexpr std::size_t kBlock = 64;
+
+__m128i load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+void prefetch(const std::uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+
+// One cache line's worth of both rows: all loads before any store.
+void swapBlock(std::uint8_t* a, std::uint8_t* b) {
+  const __m128i a0 = load(a), a1 = load(a + 16), a2 = load(a + 32), a3 = load(a + 48);
+  const __m128i b0 = load(b), b1 = load(b + 16), b2 = load(b + 32), b3 = load(b + 48);
+  store(a, b0), store(a + 16, b1), store(a + 32, b2), store(a + 48, b3);
+  store(b, a0), store(b + 16, a1), store(b + 32, a2), store(b + 48, a3);
+}
+#endif
+
+// Swaps rows a and b, width bytes each, while prefetching the same columns
+// of the rows aNext and bNext that a later pair will swap.
+void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width,
+              [[maybe_unused]] const std::uint8_t* aNext, [[maybe_unused]] const std::uint8_t* bNext) {
   std::size_t i = 0;
 #if defined(__SSE2__)
+  for (; i + kBlock <= width; i += kBlock) {
+    prefetch(aNext + i), prefetch(bNext + i);
+    swapBlock(a + i, b + i);
+  }
   for (; i + 16 <= width; i += 16) {
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), lower);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), upper);
+    const __m128i upper = load(a + i), lower = load(b + i);
+    store(a + i, lower), store(b + i, upper);
   }
 #endif
   for (; i < width; ++i) std::swap(a[i], b[i]);
+}
+
+// How many rows ahead to prefetch: kPrefetchBytes rounded up to whole rows,
+// at most half the map (rounded up) so that the rows prefetched for any
+// pair still lie inside it.
+std::size_t prefetchRows([[maybe_unused]] std::int32_t rows, [[maybe_unused]] std::size_t width) {
+#if defined(__SSE2__)
+  const std::size_t ahead = (kPrefetchBytes + width - 1) / width;
+  return std::min(ahead, (static_cast<std::size_t>(rows) + 1) / 2);
+#else
+  return 0;
+#endif
 }
 
 }  // namespace
@@ -38,8 +75,12 @@ void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t
 void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols) {
   if (map.empty()) return;
   const std::size_t width = static_cast<std::size_t>(cols);
-  for (std::int32_t i = 0; i < rows - 1 - i; ++i)
-    swapRows(&map[cellIndex(i, 0, cols)], &map[cellIndex(rows - 1 - i, 0, cols)], width);
+  const std::size_t ahead = prefetchRows(rows, width) * width;
+  for (std::int32_t i = 0; i < rows - 1 - i; ++i) {
+    std::uint8_t* upper = map.data() + cellIndex(i, 0, cols);
+    std::uint8_t* lower = map.data() + cellIndex(rows - 1 - i, 0, cols);
+    swapRows(upper, lower, width, upper + ahead, lower - ahead);
+  }
 }
 
 }  // namespace qz

@@ -44,6 +44,22 @@ TEST(VerticalFlipProperty, FlippingTwiceRestoresTheMap) {
   }
 }
 
+// Rows wide enough for whole 64-byte blocks with every kind of remainder,
+// and maps tall and short against the rows the swap prefetches ahead.
+TEST(VerticalFlipProperty, InPlaceFlipOfWideRowsEqualsTheFlipIntoAnotherBuffer) {
+  struct Shape {
+    std::int32_t rows, cols;
+  };
+  test::RandomMaps random(13);
+  for (const Shape s : {Shape{2, 64}, {3, 65}, {2, 127}, {5, 128}, {4, 143}, {7, 1000},
+                        {8, 4096}, {9, 4096}, {33, 1024}, {600, 65}, {301, 130}}) {
+    auto map = random.levels(mapSizes(s.rows, s.cols)->cells);
+    const auto flipped = flip(map, s.rows, s.cols);
+    flipRowsInPlace(map, s.rows, s.cols);
+    EXPECT_EQ(map, flipped) << s.rows << "x" << s.cols;
+  }
+}
+
 TEST(VerticalFlipProperty, FlipThenMaskEqualsMaskThenFlip) {
   test::RandomMaps random(12);
   for (int trial = 0; trial < 300; ++trial) {
