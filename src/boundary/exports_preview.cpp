@@ -13,7 +13,7 @@ extern "C" QZ_API void QZ_CALL QZDrawPic3D(const int16_t* heightGrid, int32_t ro
   if (!sizes) return;
   qz::runOnHostBuffers(
       [&](auto grid) {
-        qz::OpenGlSink sink;
+        const qz::OpenGlSink sink;
         qz::drawRelief(grid, rows, cols, heightRange, seaLevel, verticalExaggeration, sink);
       },
       qz::input(heightGrid, sizes->samples));

@@ -17,9 +17,11 @@
 
 namespace qz {
 
-// round(v / 2^k), ties to even, for k >= 1, by an arithmetic shift.
-constexpr std::int64_t roundHalfEvenShift(std::int64_t v, std::int32_t k) {
-  return (v + ((std::int64_t{1} << (k - 1)) - 1) + ((v >> k) & 1)) >> k;
+// round(v / 2^k), ties to even, for k >= 1, by an arithmetic shift in the
+// width of v, which must also hold v + 2^(k-1).
+template <class Int>
+constexpr Int roundHalfEvenShift(Int v, std::int32_t k) {
+  return (v + ((Int{1} << (k - 1)) - 1) + ((v >> k) & 1)) >> k;
 }
 
 // previewLevel(sample, scale) for every 16-bit sample, without a division:

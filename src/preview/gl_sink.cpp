@@ -9,9 +9,8 @@
 
 namespace qz {
 
-void OpenGlSink::beginStrip() { glBegin(GL_QUAD_STRIP); }
-void OpenGlSink::colour(float red, float green, float blue) { glColor3f(red, green, blue); }
-void OpenGlSink::vertex(std::int32_t x, std::int32_t y, std::int32_t z) { glVertex3i(x, y, z); }
-void OpenGlSink::endStrip() { glEnd(); }
+static_assert(OpenGlSink::kQuadStrip == GL_QUAD_STRIP);
+
+OpenGlSink::OpenGlSink() : begin_(&glBegin), colour_(&glColor3f), vertex_(&glVertex3i), end_(&glEnd) {}
 
 }  // namespace qz

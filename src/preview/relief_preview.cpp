@@ -12,11 +12,12 @@ namespace {
 // A strip is worked out a block of rows at a time: the levels and y of its
 // two sample columns, read a row's pair at a time, then the colours of its
 // quads, each in a vector loop of its own, and then the block is sent.
+template <class Sink>
 class StripDrawer {
  public:
   StripDrawer(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
               std::int32_t scale, std::int32_t seaLevel, ExactFloat exaggeration,
-              ReliefSink& sink)
+              Sink& sink)
       : grid_(grid.data()), rows_(rows), cols_(cols), level_(levelDivisor(scale)),
         y_(yScaling(exaggeration)), scaledY_(exaggeration), seaLevel_(laneSeaLevel(seaLevel)),
         sink_(sink) {}
@@ -58,12 +59,14 @@ class StripDrawer {
 
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
                  std::int32_t zLeft) {
-    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift.
-    std::int64_t twiceX = std::int64_t{rows_} - 2 * std::int64_t{first};
+    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
+    // strip to draw (cols >= 1) mapSizes keeps rows below 2^30, so 32 bits
+    // hold it, which spares the 32-bit build a 64-bit shift per quad.
+    std::int32_t twiceX = rows_ - 2 * first;
     for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
       const QuadColour& colour = blockColour(block_, k);
       sink_.colour(colour.red, colour.green, colour.blue);
-      const auto x = static_cast<std::int32_t>(roundHalfEvenShift(twiceX, 1));
+      const std::int32_t x = roundHalfEvenShift(twiceX, 1);
       sink_.vertex(x, block_.yPairs[2 * k], zRight);
       sink_.vertex(x, block_.yPairs[2 * k + 1], zLeft);
     }
@@ -75,21 +78,34 @@ class StripDrawer {
   YScaling y_;
   ScaledY scaledY_;
   std::int32_t seaLevel_;
-  ReliefSink& sink_;
+  Sink& sink_;
   StripBlock block_{};
 };
+
+template <class Sink>
+void drawStrips(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+                std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
+                Sink& sink) {
+  const auto sizes = mapSizes(rows, cols);
+  const std::int32_t scale = heightScale(heightRange);
+  const std::optional<ExactFloat> exaggeration = exactValue(verticalExaggeration);
+  if (!sizes || grid.size() < sizes->samples || scale == 0 || !exaggeration) return;
+  StripDrawer<Sink> drawer(grid, rows, cols, scale, seaLevel, *exaggeration, sink);
+  for (std::int32_t c = 0; c < cols; ++c) drawer.drawStrip(c);
+}
 
 }  // namespace
 
 void drawRelief(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
                 std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
                 ReliefSink& sink) {
-  const auto sizes = mapSizes(rows, cols);
-  const std::int32_t scale = heightScale(heightRange);
-  const std::optional<ExactFloat> exaggeration = exactValue(verticalExaggeration);
-  if (!sizes || grid.size() < sizes->samples || scale == 0 || !exaggeration) return;
-  StripDrawer drawer(grid, rows, cols, scale, seaLevel, *exaggeration, sink);
-  for (std::int32_t c = 0; c < cols; ++c) drawer.drawStrip(c);
+  drawStrips(grid, rows, cols, heightRange, seaLevel, verticalExaggeration, sink);
+}
+
+void drawRelief(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+                std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
+                const OpenGlSink& sink) {
+  drawStrips(grid, rows, cols, heightRange, seaLevel, verticalExaggeration, sink);
 }
 
 }  // namespace qz

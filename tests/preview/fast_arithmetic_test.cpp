@@ -82,6 +82,19 @@ TEST(FastArithmetic, QuadLevelAndRowShiftEqualTheRoundedQuotients) {
       ASSERT_EQ(roundHalfEvenShift(std::int64_t{rows} - 2 * r, 1), rowX(rows, r)) << rows << " " << r;
 }
 
+// The strip drawer halves rows - 2r in 32 bits: exact up to the largest rows
+// a map with a column can have.
+TEST(FastArithmetic, RowShiftIn32BitsEqualsTheRoundedQuotientUpToTheLargestRows) {
+  constexpr std::int32_t kLargestRows = (1 << 30) - 2;  // (rows+1) x 2 columns x 2 bytes < 2^32
+  ASSERT_FALSE(mapSizes(kLargestRows + 1, 1));
+  ASSERT_TRUE(mapSizes(kLargestRows, 1));
+  for (std::int32_t rows : {0, 1, 2, 3, 1024, 1025, kLargestRows - 1, kLargestRows})
+    for (std::int32_t r : {0, 1, 2, 3, rows / 2, rows / 2 + 1, rows - 1, rows}) {
+      if (r < 0 || r > rows) continue;
+      ASSERT_EQ(roundHalfEvenShift(rows - 2 * r, 1), rowX(rows, r)) << rows << " " << r;
+    }
+}
+
 // The preview as its rules read, one quad at a time.
 std::vector<RecordedCall> referenceCalls(std::span<const std::int16_t> grid, std::int32_t rows,
                                          std::int32_t cols, std::int32_t heightRange,
