@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fuzz_input.hpp"
+#include "host_arena.hpp"
 
 namespace qz::fuzz {
 
@@ -110,6 +111,15 @@ inline std::uint32_t takeSeaLevel(FuzzInput& in) {
     case 1: return in.take<std::uint32_t>();
     default: return in.take<std::uint8_t>();
   }
+}
+
+// A map's buffers as the targets lay them out: their real sizes, or a few
+// bytes when the call must refuse before touching any of them.
+inline BufferSpec heightGridSpec(const MapShape& shape) {
+  return {shape.refused ? 16 : 2 * shape.samples, 2};
+}
+inline BufferSpec byteMapSpec(const MapShape& shape) {
+  return {shape.refused ? 8 : shape.cells, 1};
 }
 
 }  // namespace qz::fuzz

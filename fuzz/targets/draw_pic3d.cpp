@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t heightRange = takeHeightRange(in);
   const auto seaLevel = static_cast<std::int32_t>(takeSeaLevel(in));
   const float exaggeration = takeExaggeration(in);
-  const std::size_t gridBytes = shape.refused ? 16 : 2 * shape.samples;
-  const std::array<BufferSpec, 2> specs{{{gridBytes, 2}, {in.pick(16), 1}}};
+  const std::array<BufferSpec, 2> specs{heightGridSpec(shape), BufferSpec{in.pick(16), 1}};
   const ArenaLayout layout = takeLayout(in, specs);
   HostArena arena = takeArena(in, layout);
   const HostArena before = arena;
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int16_t* samples = arena.at<std::int16_t>(grid);
 
   qz::testing::RecordingSink drawn, expected;
-  qz::drawRelief(std::span(samples, samples ? gridBytes / 2 : 0), shape.rows, shape.cols, heightRange,
+  qz::drawRelief(std::span(samples, samples ? specs[0].bytes / 2 : 0), shape.rows, shape.cols, heightRange,
                  seaLevel, exaggeration, drawn);
   qz::baseline::drawPic3D(samples, shape.rows, shape.cols, heightRange, seaLevel, exaggeration, expected);
   QZ_FUZZ_CHECK(drawn.calls == expected.calls);

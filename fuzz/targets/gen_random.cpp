@@ -80,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (withinLimits(g)) checkSeededCore(g, seaLevel, seed, level);
 
   const MapShape& shape = g.shape;
-  const std::size_t gridBytes = shape.refused ? 16 : 2 * shape.samples;
-  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
-  const std::array<BufferSpec, 3> specs{{{gridBytes, 2}, {cellBytes, 1}, {cellBytes, 1}}};
+  const std::array<BufferSpec, 3> specs{heightGridSpec(shape), byteMapSpec(shape), byteMapSpec(shape)};
   const ArenaLayout layout = takeLayout(in, specs);
   const HostArena arena = takeArena(in, layout);
   const Placement& grid = layout.buffers[0];

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput in(data, size);
   const MapShape shape = takeShape(in, SizeRule::kByteMap);
   const std::uint32_t seaLevel = takeSeaLevel(in);
-  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
-  const std::array<BufferSpec, 2> specs{{{cellBytes, 1}, {cellBytes, 1}}};
+  const std::array<BufferSpec, 2> specs{byteMapSpec(shape), byteMapSpec(shape)};
   const ArenaLayout layout = takeLayout(in, specs);
   const HostArena arena = takeArena(in, layout);
   const Placement& mask = layout.buffers[0];

@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput in(data, size);
   const MapShape shape = takeShape(in, SizeRule::kWholeMap);
   const std::int32_t heightRange = takeHeightRange(in);
-  const std::size_t gridBytes = shape.refused ? 16 : 2 * shape.samples;
-  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
-  const std::array<BufferSpec, 2> specs{{{gridBytes, 2}, {cellBytes, 1}}};
+  const std::array<BufferSpec, 2> specs{heightGridSpec(shape), byteMapSpec(shape)};
   const ArenaLayout layout = takeLayout(in, specs);
   const HostArena arena = takeArena(in, layout);
   const Placement& grid = layout.buffers[0];

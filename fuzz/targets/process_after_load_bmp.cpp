@@ -14,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MapShape shape = takeShape(in, SizeRule::kWholeMap);
   const std::int32_t heightRange = takeHeightRange(in);
   const std::uint32_t seaLevel = takeSeaLevel(in);
-  const std::size_t gridBytes = shape.refused ? 16 : 2 * shape.samples;
-  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
-  const std::array<BufferSpec, 3> specs{{{gridBytes, 2}, {cellBytes, 1}, {cellBytes, 1}}};
+  const std::array<BufferSpec, 3> specs{heightGridSpec(shape), byteMapSpec(shape), byteMapSpec(shape)};
   const ArenaLayout layout = takeLayout(in, specs);
   const HostArena arena = takeArena(in, layout);
   const Placement& grid = layout.buffers[0];

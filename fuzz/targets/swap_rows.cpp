@@ -12,10 +12,9 @@ using namespace qz::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   const MapShape shape = takeShape(in, SizeRule::kByteMap);
-  const std::size_t cellBytes = shape.refused ? 8 : shape.cells;
   // A second buffer that the call must leave alone gives the map room to
   // sit anywhere in the arena.
-  const std::array<BufferSpec, 2> specs{{{cellBytes, 1}, {in.pick(16), 1}}};
+  const std::array<BufferSpec, 2> specs{byteMapSpec(shape), BufferSpec{in.pick(16), 1}};
   const ArenaLayout layout = takeLayout(in, specs);
   const HostArena arena = takeArena(in, layout);
   const Placement& map = layout.buffers[0];
