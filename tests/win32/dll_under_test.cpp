@@ -3,12 +3,15 @@
 #include <vector>
 
 // A standalone thunk, so the compiler cannot move code between the pushes,
-// the call and the reading of ESP.
-// int32_t qz_stack_delta(const void* fn, const uint32_t* args, uint32_t count)
+// the call and the reading of ESP. Pushes count argument words, last to
+// first, after moving ESP down to a 16-byte boundary and then by pad bytes,
+// so that ESP at the call has the residue the caller asked for. Returns ESP
+// after the call minus ESP before the pushes.
+// int32_t qz_call_with_pad(const void* fn, const uint32_t* args, uint32_t count, uint32_t pad)
 asm(R"(
     .text
-    .globl _qz_stack_delta
-_qz_stack_delta:
+    .globl _qz_call_with_pad
+_qz_call_with_pad:
     pushl %ebp
     pushl %ebx
     pushl %esi
@@ -16,6 +19,10 @@ _qz_stack_delta:
     movl 20(%esp), %eax
     movl 24(%esp), %esi
     movl 28(%esp), %ecx
+    movl 32(%esp), %edx
+    movl %esp, %ebp
+    andl $-16, %esp
+    subl %edx, %esp
     movl %esp, %ebx
     testl %ecx, %ecx
     jz 2f
@@ -25,7 +32,7 @@ _qz_stack_delta:
 2:  call *%eax
     movl %esp, %eax
     subl %ebx, %eax
-    movl %ebx, %esp
+    movl %ebp, %esp
     popl %edi
     popl %esi
     popl %ebx
@@ -33,8 +40,8 @@ _qz_stack_delta:
     ret
 )");
 
-extern "C" std::int32_t qz_stack_delta(const void* fn, const std::uint32_t* args,
-                                       std::uint32_t count);
+extern "C" std::int32_t qz_call_with_pad(const void* fn, const std::uint32_t* args,
+                                         std::uint32_t count, std::uint32_t pad);
 
 namespace qz::win32 {
 
@@ -48,9 +55,10 @@ FARPROC exportNamed(const char* decoratedName) {
   return library ? GetProcAddress(library, decoratedName) : nullptr;
 }
 
-std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args) {
-  return qz_stack_delta(reinterpret_cast<const void*>(fn), args.data(),
-                        static_cast<std::uint32_t>(args.size()));
+std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args,
+                              std::uint32_t pad) {
+  return qz_call_with_pad(reinterpret_cast<const void*>(fn), args.data(),
+                          static_cast<std::uint32_t>(args.size()), pad);
 }
 
 }  // namespace qz::win32

@@ -23,7 +23,10 @@ Fn exportAs(const char* decoratedName) {
 
 // ESP after the call minus ESP before the arguments were pushed, for a call
 // of fn with these 32-bit argument words pushed last to first: 0 for a
-// callee that removes exactly its arguments.
-std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args);
+// callee that removes exactly its arguments. The stack is first aligned to
+// 16 bytes and then moved down by pad bytes, so callers can choose the
+// alignment the callee sees.
+std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args,
+                              std::uint32_t pad = 0);
 
 }  // namespace qz::win32
