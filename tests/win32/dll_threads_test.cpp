@@ -105,7 +105,7 @@ class DllThreads : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(libraryUnderTest(), nullptr) << "QZRandomMapFuncs.dll did not load";
     ASSERT_NE(GetProcAddress(GetModuleHandleA("opengl32.dll"), "qzStandInCalls"), nullptr)
-        << "the DLL is bound to Wine's builtin opengl32, not the per-thread stand-in";
+        << "the DLL is bound to Wine's builtin opengl32, not the stand-in";
   }
 };
 

@@ -1,5 +1,7 @@
-// Records every call it receives, bit for bit. A DLL that imported any other
-// OpenGL function would fail to load against it.
+// Records every call it receives, bit for bit, for each thread apart, as
+// each thread draws into its own rendering context: previews drawn on
+// several threads at once can each be read back whole. A DLL that imported
+// any other OpenGL function would fail to load against it.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace {
 using qz::testing::RecordedCall;
 
 std::vector<RecordedCall>& recording() {
-  static std::vector<RecordedCall> calls;
+  thread_local std::vector<RecordedCall> calls;
   return calls;
 }
 
@@ -30,6 +32,7 @@ void __stdcall glVertex3i(std::int32_t x, std::int32_t y, std::int32_t z) {
 
 void __stdcall glEnd() { recording().push_back(qz::testing::endCall()); }
 
+// The calling thread's calls since its last clear.
 const RecordedCall* __stdcall qzStandInCalls(std::uint32_t* count) {
   *count = static_cast<std::uint32_t>(recording().size());
   return recording().data();
