@@ -11,35 +11,20 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
+#include "fuzz_input.hpp"
 #include "boundary/map_model.hpp"
 #include "generate/diamond_square.hpp"
 #include "preview/relief_preview.hpp"
 
 namespace {
 
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  template <class T>
-  T take() {
-    T value{};
-    const std::size_t n = size_ < sizeof(T) ? size_ : sizeof(T);
-    if (n) std::memcpy(&value, data_, n);
-    data_ += n, size_ -= n;
-    return value;
-  }
-  void fill(void* out, std::size_t bytes) {
-    if (bytes == 0) return;
-    const std::size_t n = size_ < bytes ? size_ : bytes;
-    if (n) std::memcpy(out, data_, n);
-    std::memset(static_cast<char*>(out) + n, 0x5A, bytes - n);
-    data_ += n, size_ -= n;
-  }
+using qz::fuzz::FuzzInput;
 
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
+// Fills a buffer of any element type from the input.
+template <class T>
+void fillFrom(FuzzInput& in, std::vector<T>& buffer) {
+  in.fill({reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size() * sizeof(T)});
+}
 
 void require(bool condition) {
   if (!condition) std::abort();
@@ -69,7 +54,7 @@ class StripChecker final : public qz::ReliefSink {
 };
 
 // Small sizes, with negative ones now and then.
-std::int32_t smallSize(Input& in) {
+std::int32_t smallSize(FuzzInput& in) {
   const auto raw = in.take<std::int8_t>();
   return raw < -100 ? raw : (raw & 0x3F);
 }
@@ -77,7 +62,7 @@ std::int32_t smallSize(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in(data, size);
+  FuzzInput in(data, size);
   const auto which = in.take<std::uint8_t>();
   const std::int32_t rows = smallSize(in), cols = which & 0x80 ? rows : smallSize(in);
   const auto heightRange = in.take<std::int32_t>() >> (in.take<std::uint8_t>() & 31);
@@ -87,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t samples = sizes ? sizes->samples : 4, cells = sizes ? sizes->cells : 4;
   std::vector<std::int16_t> grid(samples);
   std::vector<std::uint8_t> levels(cells), mask(cells);
-  in.fill(grid.data(), grid.size() * 2);
-  in.fill(levels.data(), levels.size());
-  in.fill(mask.data(), mask.size());
+  fillFrom(in, grid);
+  fillFrom(in, levels);
+  fillFrom(in, mask);
   const std::vector<std::int16_t> gridBefore = grid;
   const std::vector<std::uint8_t> levelsBefore = levels;
 
