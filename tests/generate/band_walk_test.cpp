@@ -13,16 +13,10 @@
 #include "generate/levels_and_mask.hpp"
 #include "generate/mt19937.hpp"
 #include "sequential_generator.hpp"
+#include "supported_levels.hpp"
 
 namespace qz {
 namespace {
-
-std::vector<SimdLevel> supportedLevels() {
-  std::vector<SimdLevel> levels;
-  for (SimdLevel level : kSimdLevels)
-    if (simdLevelSupported(level)) levels.push_back(level);
-  return levels;
-}
 
 std::string levelName(const testing::TestParamInfo<SimdLevel>& info) {
   return simdLevelName(info.param);

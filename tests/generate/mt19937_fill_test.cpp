@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "generate/mt19937.hpp"
+#include "supported_levels.hpp"
 
 namespace qz {
 namespace {
-
-std::vector<SimdLevel> supportedLevels() {
-  std::vector<SimdLevel> levels;
-  for (SimdLevel level : kSimdLevels)
-    if (simdLevelSupported(level)) levels.push_back(level);
-  return levels;
-}
 
 // libstdc++'s engine loaded with the seeded state, about to twist.
 std::mt19937 standardEngineLike(const Mt19937& random) {
