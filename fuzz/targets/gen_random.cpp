@@ -33,7 +33,9 @@ Generation takeGeneration(FuzzInput& in) {
     }
     case 1: {
       const MapShape shape = takeShape(in, SizeRule::kWholeMap, true);
-      return {shape, std::int32_t(in.below(std::uint32_t(shape.rows < 0 ? 1 : shape.rows + 2)))};
+      // Up to rows + 1, counted unsigned: rows may be INT32_MAX.
+      const std::uint32_t bound = shape.rows < 0 ? 1u : std::uint32_t(shape.rows) + 2u;
+      return {shape, std::int32_t(in.below(bound))};
     }
     case 2: {
       const MapShape shape = takeShape(in, SizeRule::kWholeMap, true);
