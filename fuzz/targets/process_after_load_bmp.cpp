@@ -1,36 +1,11 @@
 // QZProcessAfterLoadBMP over any sizes, height ranges, sea levels, level
-// maps and placements of its three buffers, against the baseline.
-#include <array>
-
+// maps and placements of its three buffers (grid, level map, land mask),
+// against the baseline.
 #include "QZRandomMapFuncs.h"
 #include "baseline/process_after_load_bmp.hpp"
-#include "checked_call.hpp"
-#include "map_shapes.hpp"
-
-using namespace qz::fuzz;
+#include "grid_and_two_byte_maps.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzInput in(data, size);
-  const MapShape shape = takeShape(in, SizeRule::kWholeMap);
-  const std::int32_t heightRange = takeHeightRange(in);
-  const std::uint32_t seaLevel = takeSeaLevel(in);
-  const std::array<BufferSpec, 3> specs{heightGridSpec(shape), byteMapSpec(shape), byteMapSpec(shape)};
-  const ArenaLayout layout = takeLayout(in, specs);
-  const HostArena arena = takeArena(in, layout);
-  const Placement& grid = layout.buffers[0];
-  const Placement& levels = layout.buffers[1];
-  const Placement& mask = layout.buffers[2];
-
-  checkAgainstBaseline(
-      in, arena,
-      [&](HostArena& a) {
-        QZProcessAfterLoadBMP(a.at<std::int16_t>(grid), a.at<std::uint8_t>(levels), a.at<std::uint8_t>(mask),
-                              shape.rows, shape.cols, heightRange, seaLevel);
-      },
-      [&](HostArena& a) {
-        qz::baseline::processAfterLoadBmp(a.at<std::int16_t>(grid), a.at<std::uint8_t>(levels),
-                                          a.at<std::uint8_t>(mask), shape.rows, shape.cols, heightRange,
-                                          seaLevel);
-      });
-  return 0;
+  return qz::fuzz::fuzzGridAndTwoByteMaps(data, size, QZProcessAfterLoadBMP,
+                                          qz::baseline::processAfterLoadBmp);
 }
