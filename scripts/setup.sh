@@ -3,7 +3,7 @@
 # Idempotent: packages already present are skipped without touching apt.
 set -euo pipefail
 
-native_pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest
+native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev libpng-dev libstb-dev nlohmann-json3-dev zlib1g-dev libcli11-dev
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri python3 dpkg-dev)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev)
