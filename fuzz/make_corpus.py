@@ -58,7 +58,8 @@ def describe(rows, cols, rule):
     if rows < 0 or cols < 0:
         return True, 0, 0
     cells, samples = rows * cols, (rows + 1) * (cols + 1)
-    refused = cells > 0xFFFFFFFF if rule == BYTE_MAP else 2 * samples > 0xFFFFFFFF or cells > 0xFFFFFFFF
+    limit = 0x7FFFFFFF  # the largest buffer a 32-bit process can hold
+    refused = cells > limit if rule == BYTE_MAP else 2 * samples > limit or cells > limit
     return (True, 0, 0) if refused else (False, samples, cells)
 
 

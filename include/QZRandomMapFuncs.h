@@ -46,7 +46,13 @@
  * untouched and (for QZDrawPic3D) no OpenGL call made, when:
  *   - rows or cols is negative;
  *   - a buffer's byte count, 2*(rows+1)*(cols+1) for a height grid or
- *     rows*cols for a byte map, does not fit in 32 bits;
+ *     rows*cols for a byte map, is above 2^31 - 1 (INT32_MAX), computed
+ *     without overflow. No single object that large can exist in a 32-bit
+ *     process, so such sizes can only be a mistake; without this limit,
+ *     sizes whose byte counts fit in 32 bits unsigned (QZSwapRows on
+ *     65535 x 65535, QZDrawPic3D on 32767 x 32767) would run far past any
+ *     real buffer. The limit is the same in every build, the native one
+ *     included, even where larger objects could exist;
  *   - a working copy, needed only where buffers overlap, cannot be
  *     allocated;
  *   - a buffer address is null while its size says bytes are to be read or

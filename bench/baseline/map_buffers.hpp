@@ -18,11 +18,11 @@ struct GridSizes {
 };
 
 // The sizes of a map with a height grid, or nothing when a size is negative
-// or the grid's byte count does not fit in 32 bits (the library refuses).
+// or the grid's byte count is above 2^31 - 1 (the library refuses).
 inline std::optional<GridSizes> gridSizes(std::int32_t rows, std::int32_t cols) {
   if (rows < 0 || cols < 0) return std::nullopt;
   const std::uint64_t samples = (std::uint64_t(rows) + 1) * (std::uint64_t(cols) + 1);
-  if (2 * samples > 0xFFFFFFFFu) return std::nullopt;
+  if (2 * samples > 0x7FFFFFFFu) return std::nullopt;
   return GridSizes{std::size_t(samples), std::size_t(std::uint64_t(rows) * std::uint64_t(cols))};
 }
 
@@ -30,7 +30,7 @@ inline std::optional<GridSizes> gridSizes(std::int32_t rows, std::int32_t cols) 
 inline std::optional<std::size_t> byteMapSize(std::int32_t rows, std::int32_t cols) {
   if (rows < 0 || cols < 0) return std::nullopt;
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(cols);
-  if (cells > 0xFFFFFFFFu) return std::nullopt;
+  if (cells > 0x7FFFFFFFu) return std::nullopt;
   return std::size_t(cells);
 }
 

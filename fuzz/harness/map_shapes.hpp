@@ -1,6 +1,6 @@
 // Map sizes and scalars drawn from the fuzz input. Sizes are mostly small
 // (up to 64 a side), now and then larger, and now and then ones the library
-// must refuse: negative, or with byte counts beyond 32 bits. A refused size
+// must refuse: negative, or with a buffer of more than 2^31 - 1 bytes. A refused size
 // may come with a small buffer; any other size gets buffers of its layout,
 // so a size is never both accepted and larger than kMaxMapBytes.
 #pragma once
@@ -24,7 +24,7 @@ inline constexpr std::uint64_t kMaxMapBytes = 1u << 20;
 struct MapShape {
   std::int32_t rows = 0;
   std::int32_t cols = 0;
-  bool refused = false;        // negative, or a byte count beyond 32 bits
+  bool refused = false;        // negative, or a buffer above 2^31 - 1 bytes
   std::size_t samples = 0;     // (rows+1) x (cols+1), when not refused
   std::size_t cells = 0;       // rows x cols, when not refused
 };
@@ -36,7 +36,7 @@ constexpr MapShape describe(std::int32_t rows, std::int32_t cols, SizeRule rule)
   if (rows < 0 || cols < 0) return s;
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(cols);
   const std::uint64_t samples = (std::uint64_t(rows) + 1) * (std::uint64_t(cols) + 1);
-  const std::uint64_t limit = 0xFFFFFFFFu;
+  const std::uint64_t limit = 0x7FFFFFFFu;  // the largest buffer a 32-bit process can hold
   s.refused = rule == SizeRule::kByteMap ? cells > limit : 2 * samples > limit || cells > limit;
   if (!s.refused) s.samples = std::size_t(samples), s.cells = std::size_t(cells);
   return s;
@@ -58,7 +58,7 @@ inline MapShape takeShape(FuzzInput& in, SizeRule rule, bool square = false) {
       if (in.flag()) std::swap(rows, cols);
       break;
     }
-    case 1: {  // byte counts beyond 32 bits, or just below the limit
+    case 1: {  // byte counts beyond the limit, or just below it
       rows = std::int32_t(in.take<std::uint32_t>() & 0x7FFFFFFF);
       cols = in.flag() ? std::int32_t(in.pick(4)) : std::int32_t(in.take<std::uint32_t>() & 0x7FFFFFFF);
       if (in.flag()) std::swap(rows, cols);

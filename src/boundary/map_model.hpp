@@ -33,26 +33,34 @@ struct MapSizes {
   std::size_t cells;    // level map and land mask: rows * cols
 };
 
+// The largest byte count of one buffer: no single object of 2^31 bytes or
+// more can exist in a 32-bit process (the largest is below PTRDIFF_MAX, and
+// the system's own DLLs split the address space below that), so a call with
+// a larger buffer can only be a host's mistake. Every build keeps the same
+// limit, so the native library refuses exactly what the DLL refuses.
+inline constexpr std::uint64_t kMaxBufferBytes = INT32_MAX;
+
 // The sizes of a rows x cols map, or nothing when a size is negative or a
-// byte count (2 * samples, or cells) does not fit in 32 bits: such a map
-// cannot be described to a 32-bit host.
+// byte count (2 * samples, or cells) exceeds kMaxBufferBytes.
 constexpr std::optional<MapSizes> mapSizes(std::int32_t rows,
                                            std::int32_t cols) {
   if (rows < 0 || cols < 0) return std::nullopt;
   const std::uint64_t samples = (std::uint64_t(rows) + 1) * (std::uint64_t(cols) + 1);
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(cols);
-  if (2 * samples > UINT32_MAX || samples > SIZE_MAX) return std::nullopt;
+  // cells < samples, so the grid's bytes bound the byte maps' too.
+  if (2 * samples > kMaxBufferBytes) return std::nullopt;
   return MapSizes{static_cast<std::size_t>(samples),
                   static_cast<std::size_t>(cells)};
 }
 
 // The cell count of a rows x cols byte map (a level map or land mask alone),
-// or nothing when a size is negative or the byte count exceeds 32 bits.
+// or nothing when a size is negative or the byte count exceeds
+// kMaxBufferBytes.
 constexpr std::optional<std::size_t> byteMapCells(std::int32_t rows,
                                                   std::int32_t cols) {
   if (rows < 0 || cols < 0) return std::nullopt;
   const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(cols);
-  if (cells > UINT32_MAX || cells > SIZE_MAX) return std::nullopt;
+  if (cells > kMaxBufferBytes) return std::nullopt;
   return static_cast<std::size_t>(cells);
 }
 

@@ -60,7 +60,7 @@ class StripDrawer {
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
                  std::int32_t zLeft) {
     // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
-    // strip to draw (cols >= 1) mapSizes keeps rows below 2^30, so 32 bits
+    // strip to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits
     // hold it, which spares the 32-bit build a 64-bit shift per quad.
     std::int32_t twiceX = rows_ - 2 * first;
     for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {

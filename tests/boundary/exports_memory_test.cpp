@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
@@ -190,6 +191,60 @@ TEST(ExportsMemory, DirectOutputsDoNotDependOnWhatTheHostBuffersHeld) {
         EXPECT_TRUE(a == b) << e.name;
         break;
       }
+    }
+  }
+}
+
+// Sizes on either side of the limit of 2^31 - 1 bytes per buffer, over
+// small overlapping buffers: a size just below it is accepted and the call
+// goes on to ask for its working copies (the first is made to fail, so the
+// small buffers are never touched); a size just above it is refused before
+// any memory is asked for. The row flip works in place and the preview
+// reads in place, so neither asks for memory; their limit is shown elsewhere.
+TEST(ExportsMemory, SizesJustBelowTheBufferLimitAreAcceptedAndJustAboveRefused) {
+  struct Sizes { std::int32_t rows, cols; };
+  const Sizes kGridBelow{32766, 32768};  // grid 2^31 - 2 bytes
+  const Sizes kGridAbove{32767, 32767};  // grid 2^31 bytes
+  const Sizes kCellsBelow{1, INT32_MAX};      // 2^31 - 1 cells
+  const Sizes kCellsAbove{2, 1073741824};     // 2^31 cells
+  using Call = void (*)(ByteArena&, Sizes);
+  struct LimitCase { const char* name; Sizes below, above; Call call; };
+  // Each call's buffers overlap so that it needs a copy (see
+  // OverlappingBuffersTakeCopiesOfTheOverlappingOnesOnly); heightRange 1
+  // lets the generator take a map that is not square.
+  const LimitCase kCases[] = {
+      {"QZGenRandom", kGridBelow, kGridAbove,
+       [](ByteArena& a, Sizes s) { QZGenRandom(a.heights(0), a.bytes(64), a.bytes(64), s.rows, s.cols, 1, 3); }},
+      {"QZProcessAfterLoad", kGridBelow, kGridAbove,
+       [](ByteArena& a, Sizes s) { QZProcessAfterLoad(a.heights(0), a.bytes(0), s.rows, s.cols, 1024); }},
+      {"QZProcessAfterLoadBMP", kGridBelow, kGridAbove,
+       [](ByteArena& a, Sizes s) {
+         QZProcessAfterLoadBMP(a.heights(0), a.bytes(64), a.bytes(65), s.rows, s.cols, 1024, 100);
+       }},
+      {"QZInvertHeightMap", kGridBelow, kGridAbove,
+       [](ByteArena& a, Sizes s) {
+         QZInvertHeightMap(a.heights(0), a.bytes(64), a.bytes(64), s.rows, s.cols, 1024, 100);
+       }},
+      {"QZMoveSeaLevel", kCellsBelow, kCellsAbove,
+       [](ByteArena& a, Sizes s) { QZMoveSeaLevel(a.bytes(1), a.bytes(0), s.rows, s.cols, 100); }},
+  };
+  RandomMaps random(35);
+  for (const LimitCase& c : kCases) {
+    for (const bool below : {true, false}) {
+      const Sizes sizes = below ? c.below : c.above;
+      const ByteArena before(256, random);
+      ByteArena host = before;
+      const std::uint64_t allocationsBefore = workingMemoryUse().allocations;
+      failWorkingMemoryAllocation(1);
+      c.call(host, sizes);
+      failWorkingMemoryAllocation(0);
+      const std::uint64_t asked = workingMemoryUse().allocations - allocationsBefore;
+      const std::string what = std::string(c.name) + " " + std::to_string(sizes.rows) + " x " +
+                               std::to_string(sizes.cols);
+      if (below) EXPECT_GE(asked, 1u) << what << ": accepted, so it asks for working copies";
+      else EXPECT_EQ(asked, 0u) << what << ": refused before asking for memory";
+      EXPECT_TRUE(host == before) << what;
+      EXPECT_EQ(workingMemoryUse().currentBytes, 0u) << what;
     }
   }
 }

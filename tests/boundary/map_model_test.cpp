@@ -77,24 +77,40 @@ TEST(MapModel, IndicesFollowTheRowMajorLayouts) {
   EXPECT_EQ(strip->cells, 0u);
 }
 
-TEST(MapModel, SizesThatCannotBeDescribedIn32BitsAreRefused) {
-  EXPECT_FALSE(mapSizes(-1, 4));
-  EXPECT_FALSE(mapSizes(4, -1));
-  EXPECT_FALSE(mapSizes(INT32_MIN, INT32_MIN));
-  EXPECT_FALSE(mapSizes(65535, 65535));   // 2 * 65536^2 bytes: 2^33
-  EXPECT_FALSE(mapSizes(46340, 46340));   // 2 * 46341^2 = 4294978562 > 2^32 - 1
-  EXPECT_TRUE(mapSizes(46339, 46339));    // 2 * 46340^2 = 4294712000
-  EXPECT_FALSE(mapSizes(0, INT32_MAX));   // 2 * 2^31 samples' bytes
-  EXPECT_TRUE(mapSizes(0, INT32_MAX / 2 - 1));
-}
-
-TEST(MapModel, ByteMapsAloneNeedOnlyTheirOwnBytesToFit) {
-  EXPECT_EQ(byteMapCells(2, 3), 6u);
+// No buffer may exceed 2^31 - 1 bytes. The cases sit on either side of that
+// limit, for the grid and for byte maps alone, and include sizes whose byte
+// counts wrap around in 32-bit arithmetic.
+TEST(MapModel, SizesAreRefusedExactlyAboveTheBufferLimit) {
+  struct Case {
+    std::int32_t rows, cols;
+    bool mapFits, byteMapFits;
+  };
+  for (auto [rows, cols, mapFits, byteMapFits] : {
+           Case{-1, 4, false, false},
+           {4, -1, false, false},
+           {INT32_MIN, INT32_MIN, false, false},
+           {0, 1073741822, true, true},    // grid 2^31 - 2 bytes
+           {0, 1073741823, false, true},   // grid 2^31 bytes
+           {32766, 32768, true, true},     // 32767 * 32769 = 2^30 - 1 samples
+           {32767, 32767, false, true},    // grid 2^31 bytes, cells 2^30 - 2^16 + 1
+           {1, INT32_MAX, false, true},    // cells 2^31 - 1
+           {2, 1073741824, false, false},  // cells 2^31
+           {46340, 46340, false, true},    // cells 2147395600
+           {46341, 46341, false, false},   // cells 2147488281
+           {65535, 65535, false, false},   // cells 4294836225: fits in 32 bits unsigned
+           {65537, 65535, false, false},   // cells 4294967295
+           {65536, 65536, false, false},   // cells 2^32: 0 in 32 bits
+           {0, INT32_MAX, false, true},    // no cells
+       }) {
+    EXPECT_EQ(mapSizes(rows, cols).has_value(), mapFits) << rows << " x " << cols;
+    EXPECT_EQ(byteMapCells(rows, cols).has_value(), byteMapFits) << rows << " x " << cols;
+  }
+  EXPECT_EQ(mapSizes(0, 1073741822)->samples, 1073741823u);
+  EXPECT_EQ(mapSizes(32766, 32768)->cells, 32766u * 32768u);
+  EXPECT_EQ(byteMapCells(1, INT32_MAX), 2147483647u);
+  EXPECT_EQ(byteMapCells(46340, 46340), 2147395600u);
   EXPECT_EQ(byteMapCells(0, INT32_MAX), 0u);
-  EXPECT_EQ(byteMapCells(65535, 65535), 4294836225u);  // its height grid would not fit
-  EXPECT_FALSE(byteMapCells(65536, 65537));
-  EXPECT_FALSE(byteMapCells(-1, 0));
-  EXPECT_FALSE(byteMapCells(0, -1));
+  EXPECT_EQ(byteMapCells(2, 3), 6u);
 }
 
 }  // namespace

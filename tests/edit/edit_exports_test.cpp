@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -198,10 +201,14 @@ TEST(EditExports, UnusableSizesAreRefused) {
   for (auto [rows, cols, byteMapFits] :
        {Sizes{-1, 2, false}, {2, -1, false}, {-1, -1, false}, {INT32_MIN, 0, false},
         {0, INT32_MIN, false},
-        {46341, 46341, true},    // a grid of more than 2^32 bytes
-        {0, INT32_MAX, true},    // 2^31 samples: 2^32 bytes
-        {65535, 65535, true},    // 4294836225 cells still fit in 32 bits
-        {65536, 65536, false}}) {  // 2^32 cells do not
+        {0, INT32_MAX, true},        // 2^31 samples: 2^32 bytes
+        {0, 1073741823, true},       // a grid of 2^31 bytes
+        {32767, 32767, true},        // a grid of 2^31 bytes, cells 2^30 - 2^16 + 1
+        {2, 1073741824, false},      // 2^31 cells
+        {46341, 46341, false},       // 2147488281 cells
+        {65535, 65535, false},       // 4294836225 cells: fits in 32 bits unsigned
+        {65537, 65535, false},       // 2^32 - 1 cells
+        {65536, 65536, false}}) {    // 2^32 cells: 0 in 32 bits
     for (const EditExport& e : kExports) {
       const bool onlyByteMaps = e.name == std::string("QZMoveSeaLevel") ||
                                 e.name == std::string("QZSwapRows");
@@ -212,6 +219,27 @@ TEST(EditExports, UnusableSizesAreRefused) {
       EXPECT_TRUE(host == before) << e.name << " " << rows << "x" << cols;
     }
   }
+}
+
+// The row flip works in place and asks for no memory, so only a real map
+// shows that a size just below the limit of 2^31 - 1 bytes is accepted: two
+// rows of 2^30 - 1 bytes. A 32-bit process has no room for it, and says so.
+TEST(EditExports, FlipsAMapJustBelowTheBufferLimit) {
+  constexpr std::int32_t kCols = (1 << 30) - 1;
+  constexpr std::size_t kRow = kCols;
+  if (sizeof(void*) < 8) GTEST_SKIP() << "no room for a map of 2^31 - 2 bytes in a 32-bit process";
+  std::unique_ptr<std::uint8_t[]> map(new (std::nothrow) std::uint8_t[2 * kRow]);
+  if (!map) GTEST_SKIP() << "2^31 - 2 bytes could not be allocated";
+  std::memset(map.get(), 0x11, kRow);
+  std::memset(map.get() + kRow, 0x22, kRow);
+  const std::size_t kProbes[] = {0, 1, kRow / 2, kRow - 2, kRow - 1};
+  for (std::size_t i : kProbes) map[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  QZSwapRows(map.get(), 2, kCols);
+  for (std::size_t i : kProbes) {
+    EXPECT_EQ(map[kRow + i], static_cast<std::uint8_t>(i * 7 + 1)) << "byte " << i << " of row 0";
+    EXPECT_EQ(map[i], 0x22) << "byte " << i << " of row 1";
+  }
+  EXPECT_EQ(std::count(map.get(), map.get() + kRow, 0x22), std::ptrdiff_t(kRow));
 }
 
 TEST(EditExports, InversionWithHeightScaleZeroIsRefusedOnlyWhenThereAreCells) {

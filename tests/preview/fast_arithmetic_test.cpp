@@ -85,7 +85,7 @@ TEST(FastArithmetic, QuadLevelAndRowShiftEqualTheRoundedQuotients) {
 // The strip drawer halves rows - 2r in 32 bits: exact up to the largest rows
 // a map with a column can have.
 TEST(FastArithmetic, RowShiftIn32BitsEqualsTheRoundedQuotientUpToTheLargestRows) {
-  constexpr std::int32_t kLargestRows = (1 << 30) - 2;  // (rows+1) x 2 columns x 2 bytes < 2^32
+  constexpr std::int32_t kLargestRows = (1 << 29) - 2;  // (rows+1) x 2 columns x 2 bytes < 2^31
   ASSERT_FALSE(mapSizes(kLargestRows + 1, 1));
   ASSERT_TRUE(mapSizes(kLargestRows, 1));
   for (std::int32_t rows : {0, 1, 2, 3, 1024, 1025, kLargestRows - 1, kLargestRows})

@@ -1,6 +1,7 @@
 // Every export through the loaded DLL at and beyond the limits of its
-// arguments: negative sizes, byte counts beyond 32 bits (also those that
-// wrap to a small count in 32-bit arithmetic), null buffers, the generator
+// arguments: negative sizes, buffers of more than 2^31 - 1 bytes (also those
+// whose byte counts fit in 32 bits unsigned, and those that wrap to a small
+// count in 32-bit arithmetic), null buffers, the generator
 // outside its limits, heightScale 0 and non-finite exaggerations. A refused
 // call returns normally, removes its arguments, leaves the whole arena
 // (buffers and the guard bytes around them) as it was and makes no OpenGL
@@ -46,12 +47,12 @@ struct LimitCase {
 
 constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
 
-// Sizes no export accepts: negative, or a byte count beyond 32 bits.
+// Sizes no export accepts: negative, or a buffer of more than 2^31 - 1 bytes.
 std::vector<LimitCase> sizeCases() {
   struct Sizes {
     const char* what;
     std::int32_t rows, cols;
-    bool gridOnly;  // a byte map of these sizes would still fit in 32 bits
+    bool gridOnly;  // a byte map of these sizes would still be within the limit
   };
   const Sizes kSizes[] = {
       {"rows -1", -1, 4, false},
@@ -65,10 +66,15 @@ std::vector<LimitCase> sizeCases() {
       {"65536x65536: cells 2^32, 0 in 32 bits", 65536, 65536, false},
       {"65536x65537: cells wrap to 65536 in 32 bits", 65536, 65537, false},
       {"3x0x55555556: cells wrap to 2 in 32 bits", 3, 0x55555556, false},
-      {"2^31-1 rows of 2", kMax, 2, true},
-      {"46341x46341: grid bytes just over 32 bits", 46341, 46341, true},
+      {"65535x65535: cells 4294836225, within 32 bits unsigned", 65535, 65535, false},
+      {"65537x65535: cells 2^32-1", 65537, 65535, false},
+      {"2x1073741824: cells 2^31", 2, 1073741824, false},
+      {"46341x46341: cells 2147488281", 46341, 46341, false},
+      {"2^31-1 rows of 2", kMax, 2, false},
+      {"32767x32767: grid bytes 2^31", 32767, 32767, true},
+      {"0x1073741823: grid bytes 2^31", 0, 1073741823, true},
+      {"1xINT32_MAX: cells 2^31-1, grid bytes 2^33", 1, kMax, true},
       {"1x1073741827: grid bytes wrap to 16 in 32 bits", 1, 1073741827, true},
-      {"65535x65535: grid samples 2^32", 65535, 65535, true},
       {"0xINT32_MAX: grid bytes 2^32", 0, kMax, true},
   };
   std::vector<LimitCase> cases;

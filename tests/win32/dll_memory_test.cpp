@@ -3,9 +3,10 @@
 // overlap (so that it needs working copies of megabytes) must leave every
 // host buffer and the sentinel pages around it untouched; a call over
 // separate buffers, or in place on exactly one buffer, needs no working
-// memory and must give the core's results. Calls with byte counts near the
-// 32-bit limit, over buffers of which only the first pages exist, must
-// refuse for want of memory before touching anything.
+// memory and must give the core's results. Calls with byte counts just
+// below the limit of 2^31 - 1 bytes per buffer, over buffers of which only
+// the first pages exist, must refuse for want of memory before touching
+// anything.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -235,11 +236,11 @@ TEST_F(DllMemory, PreviewNeedsNoWorkingMemory) {
   EXPECT_EQ(std::vector(recorded, recorded + count), expected);
 }
 
-// Byte counts near the 32-bit limit: the host passes overlapping buffers of
-// which only the first pages exist; the working copies (gigabytes) cannot
-// be had, so nothing may be touched.
-TEST_F(DllMemory, CallsNearThe32BitLimitRefuseBeforeTouchingAnything) {
-  constexpr std::int32_t kHuge = 46339;  // grid bytes 4294791200, cells 2147302921
+// Byte counts just below the limit of 2^31 - 1 bytes per buffer: the host
+// passes overlapping buffers of which only the first pages exist; the
+// working copies (gigabytes) cannot be had, so nothing may be touched.
+TEST_F(DllMemory, CallsJustBelowTheBufferLimitRefuseBeforeTouchingAnything) {
+  constexpr std::int32_t kHuge = 32766;  // grid bytes 2147352578, cells 1073610756
   ASSERT_TRUE(mapSizes(kHuge, kHuge).has_value());
   const auto invert = dll<decltype(&QZInvertHeightMap)>("QZInvertHeightMap@28");
   const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>("QZProcessAfterLoadBMP@28");

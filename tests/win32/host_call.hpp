@@ -89,7 +89,7 @@ struct MapArguments {
 
 // A call of the export over separate buffers sized for the map, filled with
 // noise. A buffer whose size is not describable (negative sizes, byte
-// counts beyond 32 bits) or above maxBufferBytes gets 64 bytes instead: the
+// counts above 2^31 - 1) or above maxBufferBytes gets 64 bytes instead: the
 // call must not touch it.
 HostCall mapCall(const char* exportName, const MapArguments& m, test::RandomMaps& random,
                  std::size_t maxBufferBytes = std::size_t{1} << 20);
