@@ -225,9 +225,11 @@ TEST(EditExports, UnusableSizesAreRefused) {
 // shows that a size just below the limit of 2^31 - 1 bytes is accepted: two
 // rows of 2^30 - 1 bytes. A 32-bit process has no room for it, and says so.
 TEST(EditExports, FlipsAMapJustBelowTheBufferLimit) {
+#if UINTPTR_MAX <= 0xFFFFFFFFu
+  GTEST_SKIP() << "no room for a map of 2^31 - 2 bytes in a 32-bit process";
+#else
   constexpr std::int32_t kCols = (1 << 30) - 1;
   constexpr std::size_t kRow = kCols;
-  if (sizeof(void*) < 8) GTEST_SKIP() << "no room for a map of 2^31 - 2 bytes in a 32-bit process";
   std::unique_ptr<std::uint8_t[]> map(new (std::nothrow) std::uint8_t[2 * kRow]);
   if (!map) GTEST_SKIP() << "2^31 - 2 bytes could not be allocated";
   std::memset(map.get(), 0x11, kRow);
@@ -240,6 +242,7 @@ TEST(EditExports, FlipsAMapJustBelowTheBufferLimit) {
     EXPECT_EQ(map[i], 0x22) << "byte " << i << " of row 1";
   }
   EXPECT_EQ(std::count(map.get(), map.get() + kRow, 0x22), std::ptrdiff_t(kRow));
+#endif
 }
 
 TEST(EditExports, InversionWithHeightScaleZeroIsRefusedOnlyWhenThereAreCells) {
