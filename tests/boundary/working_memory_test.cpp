@@ -3,11 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace qz {
 namespace {
 
+// Leaves freed blocks of these sizes full of non-zero bytes, which the heap
+// hands out again first: memory from a fresh heap is zero anyway, so only
+// reused memory shows a working copy that skipped its zero fill.
+void dirtyFreedBlocks(std::initializer_list<std::size_t> sizes) {
+  for (std::size_t bytes : sizes) {
+    void* block = std::malloc(bytes);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xA5, bytes);
+    asm volatile("" : : "r"(block) : "memory");  // the fill must really happen
+    std::free(block);
+  }
+}
+
 TEST(WorkingMemory, ComesZeroFilledAndIsCountedUntilReleased) {
+  dirtyFreedBlocks({100, 28});
   const WorkingMemoryUse before = workingMemoryUse();
   resetWorkingMemoryPeak();
   auto* first = static_cast<std::uint8_t*>(obtainWorkingMemory(100));
@@ -15,6 +32,7 @@ TEST(WorkingMemory, ComesZeroFilledAndIsCountedUntilReleased) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(first[i], 0);
+  for (int i = 0; i < 28; ++i) ASSERT_EQ(second[i], 0);
   EXPECT_EQ(workingMemoryUse().currentBytes, before.currentBytes + 128);
   releaseWorkingMemory(first, 100);
   EXPECT_EQ(workingMemoryUse().currentBytes, before.currentBytes + 28);
