@@ -3,24 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "boundary/map_model.hpp"
 #include "generate/band_kernels.hpp"
 #include "generate/generate_map.hpp"
 #include "generate/levels_and_mask.hpp"
 #include "generate/mt19937.hpp"
 #include "sequential_generator.hpp"
-#include "supported_levels.hpp"
+#include "simd_level_test.hpp"
 
 namespace qz {
 namespace {
-
-std::string levelName(const testing::TestParamInfo<SimdLevel>& info) {
-  return simdLevelName(info.param);
-}
 
 TEST(SampleRule, FloorThirdEqualsFloorDivForEverySixteenBitSum) {
   for (std::int32_t sum = INT16_MIN; sum <= INT16_MAX; ++sum)
@@ -43,7 +41,29 @@ std::uint32_t awkwardWord(std::mt19937& noise) {
   return noise() % 3 == 0 ? kEdges[noise() % 7] : std::uint32_t(noise());
 }
 
-class BandKernels : public testing::TestWithParam<SimdLevel> {};
+// The squares of a band by the rule, one sample at a time in the visiting
+// order, written apart from the library's code: centre from the square's
+// four corners, top edge and left edge from their ends and the centre.
+void settleSquaresByTheRule(const band::BandRows& rows, std::int32_t step, std::size_t first,
+                            std::size_t count, const std::uint32_t* words) {
+  const auto h = std::size_t(step / 2);
+  const auto sample = [&](std::initializer_list<std::int16_t> neighbours) {
+    std::uint16_t sum = 0;  // 16-bit two's-complement sum
+    for (std::int16_t n : neighbours) sum = std::uint16_t(sum + std::uint16_t(n));
+    const std::int64_t mean = floorDiv(std::int16_t(sum), std::int64_t(neighbours.size()));
+    const std::int64_t shift = floorDiv((std::int64_t(*words++) - (std::int64_t{1} << 31)) * step,
+                                        std::int64_t{1} << 32);
+    return saturateToHeight(mean + shift);
+  };
+  for (std::size_t q = first; q < first + count; ++q) {
+    const std::size_t t = std::size_t(step) * (q + 1) - h;
+    rows.centre[t] = sample({rows.above[t - h], rows.above[t + h], rows.below[t - h], rows.below[t + h]});
+    rows.above[t] = sample({rows.above[t - h], rows.above[t + h], rows.centre[t]});
+    rows.centre[t - h] = sample({rows.above[t - h], rows.below[t - h], rows.centre[t]});
+  }
+}
+
+class BandKernels : public PerSimdLevel {};
 
 TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
   const band::Kernels kernels = band::kernelsFor(GetParam());
@@ -63,7 +83,7 @@ TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
           return band::BandRows{g.data(), g.data() + lastColumn + 1, g.data() + 2 * (lastColumn + 1),
                                 lastColumn};
         };
-        band::settleSquaresScalar(rowsOf(expected), step, first, count, words.data());
+        settleSquaresByTheRule(rowsOf(expected), step, first, count, words.data());
         kernel(rowsOf(actual), first, count, words.data());
         ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn << " squares "
                                     << first << "+" << count;
@@ -107,7 +127,7 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
             return band::BandRows{g.data(), g.data() + lastColumn + 1,
                                   g.data() + 2 * (lastColumn + 1), lastColumn};
           };
-          band::settleSquaresScalar(rowsOf(expected), step, first, count, words.data());
+          settleSquaresByTheRule(rowsOf(expected), step, first, count, words.data());
           kernels.wideStep(rowsOf(actual), step, first, count, words.data());
           ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn
                                       << " squares " << first << "+" << count;
@@ -129,10 +149,9 @@ TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSix
   EXPECT_LT(displacement(0u, 131072), INT16_MIN);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, BandKernels, testing::ValuesIn(supportedLevels()),
-                         levelName);
+QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandKernels);
 
-class BandWalk : public testing::TestWithParam<SimdLevel> {};
+class BandWalk : public PerSimdLevel {};
 
 struct Generated {
   std::vector<std::int16_t> grid;
@@ -182,8 +201,7 @@ TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld)
   expectSameAsSequential(GetParam(), 8192, 8192, 8192, 120, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, BandWalk, testing::ValuesIn(supportedLevels()),
-                         levelName);
+QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandWalk);
 
 TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
   std::vector<std::int16_t> heights;

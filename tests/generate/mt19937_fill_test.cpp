@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generate/mt19937.hpp"
-#include "supported_levels.hpp"
+#include "simd_level_test.hpp"
 
 namespace qz {
 namespace {
@@ -22,7 +22,7 @@ std::mt19937 standardEngineLike(const Mt19937& random) {
   return standard;
 }
 
-class Mt19937Fill : public testing::TestWithParam<SimdLevel> {};
+class Mt19937Fill : public PerSimdLevel {};
 
 TEST_P(Mt19937Fill, TwistKernelEqualsTheScalarTwistOnArbitraryStates) {
   const mt::Kernels kernels = mt::kernelsFor(GetParam());
@@ -80,8 +80,7 @@ TEST_P(Mt19937Fill, FillAndSingleDrawsInterleaveAsOneSequence) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySupportedLevel, Mt19937Fill, testing::ValuesIn(supportedLevels()),
-                         [](const auto& info) { return std::string(simdLevelName(info.param)); });
+QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(Mt19937Fill);
 
 TEST(Mt19937Fill, DefaultEngineUsesTheBestLevelAndTheSameWords) {
   Mt19937 best(2024), scalar(2024, SimdLevel::scalar);
