@@ -28,7 +28,7 @@ void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t hei
 // One row of cells: inverted samples, their levels and land marks. `to`
 // may be `from` itself; the level and mask rows are separate from both.
 void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
-                 const LevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels) {
+                 const InversionLevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
@@ -62,7 +62,7 @@ void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows
     return;
   }
   const std::size_t width = static_cast<std::size_t>(cols);
-  const LevelDivisor divisor(heightScale(heightRange));  // invertible: not 0 with cells
+  const InversionLevelDivisor divisor(heightScale(heightRange));  // invertible: not 0 with cells
   for (std::int32_t r = 0; r < rows; ++r) {
     const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
     invertCells(&heightGrid[sample], width, heightRange, divisor, &out.heightGrid[sample],

@@ -16,10 +16,10 @@
 
 namespace qz {
 
-class LevelDivisor {
+class InversionLevelDivisor {
  public:
   // scale != 0.
-  explicit LevelDivisor(std::int32_t scale) : scale_(scale) {
+  explicit InversionLevelDivisor(std::int32_t scale) : scale_(scale) {
     const std::uint32_t magnitude = scale < 0 ? 0u - static_cast<std::uint32_t>(scale)
                                               : static_cast<std::uint32_t>(scale);
     if (magnitude == 0x8000) {

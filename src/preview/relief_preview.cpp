@@ -74,7 +74,7 @@ class StripDrawer {
 
   const std::int16_t* grid_;
   std::int32_t rows_, cols_;
-  LevelDivisor level_;
+  PreviewLevelDivisor level_;
   YScaling y_;
   ScaledY scaledY_;
   std::int32_t seaLevel_;

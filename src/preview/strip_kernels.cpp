@@ -40,7 +40,7 @@ __m128i shiftedProducts(__m128i a, __m128i b, __m128i shift) {
 }
 
 struct LevelLanes {
-  explicit LevelLanes(const LevelDivisor& rule)
+  explicit LevelLanes(const PreviewLevelDivisor& rule)
       : reciprocal(_mm_set1_epi32(static_cast<std::int32_t>(rule.reciprocal))),
         divisor(_mm_set1_epi32(static_cast<std::int32_t>(rule.divisor))),
         offset(_mm_set1_epi32(rule.offset)),
@@ -96,7 +96,7 @@ __m128i loadLanes(const std::int32_t* from) {
 }  // namespace
 
 void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
-                    const LevelDivisor& level, const YScaling& y, StripBlock& block) {
+                    const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block) {
   const LevelLanes levels(level);
   const YLanes ys(y);
   for (std::int32_t k = 0; k < count; k += 4, pairs += 4 * stride) {

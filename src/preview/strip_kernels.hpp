@@ -35,7 +35,7 @@ struct StripBlock {
 // floor(t / D) = (t * reciprocal) >> shift with reciprocal = floor(2^shift
 // / D) + 1 below 2^20 and shift = 19 + ceil(log2 D), so the product stays
 // under 2^40. A tie is t = q * D; the level is q - lift, made even on a tie.
-struct LevelDivisor {
+struct PreviewLevelDivisor {
   std::uint32_t reciprocal = 0, shift = 0, divisor = 1;
   std::int32_t offset = 0, lift = 0, negate = 0;  // negate: 0 or -1
 };
@@ -46,8 +46,8 @@ constexpr std::uint32_t ceilLog2(std::uint32_t v) {
   return bits;
 }
 
-constexpr LevelDivisor levelDivisor(std::int32_t scale) {  // scale != 0
-  LevelDivisor rule;
+constexpr PreviewLevelDivisor levelDivisor(std::int32_t scale) {  // scale != 0
+  PreviewLevelDivisor rule;
   rule.negate = scale < 0 ? -1 : 0;
   const std::int64_t d = scale < 0 ? -std::int64_t{scale} : scale;
   // Every |sample| / d is at most one half: level 0, which reciprocal 0 gives.
@@ -63,12 +63,12 @@ constexpr LevelDivisor levelDivisor(std::int32_t scale) {  // scale != 0
 }
 
 // floor(t / divisor) as the vector code forms it.
-constexpr std::uint32_t dividedByReciprocal(const LevelDivisor& rule, std::uint32_t t) {
+constexpr std::uint32_t dividedByReciprocal(const PreviewLevelDivisor& rule, std::uint32_t t) {
   return static_cast<std::uint32_t>((std::uint64_t{t} * rule.reciprocal) >> rule.shift);
 }
 
 // One lane of the level computation.
-constexpr std::int32_t divisorLevel(const LevelDivisor& rule, std::int16_t sample) {
+constexpr std::int32_t divisorLevel(const PreviewLevelDivisor& rule, std::int16_t sample) {
   const std::int32_t n = (sample ^ rule.negate) - rule.negate;
   const auto t = static_cast<std::uint32_t>(2 * n + rule.offset);
   const std::uint32_t q = dividedByReciprocal(rule, t);
@@ -177,7 +177,7 @@ inline const QuadColour& blockColour(const StripBlock& block, std::int32_t k) {
 // pairs points at (0, c) and (0, c+1), rows are stride samples apart.
 // Rows up to the next multiple of 4 are filled from zero samples.
 void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
-                    const LevelDivisor& level, const YScaling& y, StripBlock& block);
+                    const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block);
 
 // Band rows and slope squares of quads 0 .. count-1 from the block's levels
 // of sample rows 0 .. count; seaLevel as laneSeaLevel gives it.

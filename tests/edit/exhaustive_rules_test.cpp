@@ -85,7 +85,7 @@ std::vector<std::int32_t> divisorsWorthTrying() {
 #if defined(__SSE2__)
 TEST(ExhaustiveRules, LevelDivisorTruncatesEveryHeight) {
   for (std::int32_t d : divisorsWorthTrying()) {
-    const LevelDivisor divisor(d);
+    const InversionLevelDivisor divisor(d);
     alignas(16) std::int16_t quotients[8];
     for (std::int32_t n = -32768; n < 32768; n += 8) {
       const __m128i heights = _mm_setr_epi16(

@@ -22,7 +22,7 @@ namespace {
 // for every t that 16-bit samples give, for every |scale| below 65536.
 TEST(StripKernels, TheReciprocalDividesExactlyForEveryDivisor) {
   for (std::int32_t d = 1; d < 65536; ++d) {
-    const LevelDivisor rule = levelDivisor(d);
+    const PreviewLevelDivisor rule = levelDivisor(d);
     ASSERT_EQ(rule.divisor, static_cast<std::uint32_t>(2 * d));
     ASSERT_LE(rule.reciprocal, 1u << 20) << d;
     const auto lowest = static_cast<std::uint32_t>(-65536 + rule.offset);  // n = -32768
@@ -61,7 +61,7 @@ std::vector<std::int16_t> everySample() {
 // Runs fillSampleRows over the samples, a block at a time, and hands every
 // sample with its level and y (y only when the rule has lanes) to check.
 template <typename Check>
-void forEverySampleInBlocks(const std::vector<std::int16_t>& samples, const LevelDivisor& level,
+void forEverySampleInBlocks(const std::vector<std::int16_t>& samples, const PreviewLevelDivisor& level,
                             const YScaling& y, Check check) {
   StripBlock block{};
   const std::int32_t rows = static_cast<std::int32_t>(samples.size() / 2);
