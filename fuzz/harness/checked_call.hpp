@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "boundary/working_memory.hpp"
+#include "working_memory_probe.hpp"
 #include "fuzz_check.hpp"
 #include "fuzz_input.hpp"
 #include "host_arena.hpp"

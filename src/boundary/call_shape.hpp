@@ -74,28 +74,6 @@ bool addressable(const Buffer& b) {
   return b.count == 0 || b.host != nullptr;
 }
 
-// Obtains zero-filled working copies, copies the input in whole, runs
-// compute(input span, output spans...) on the copies only, then copies every
-// output out whole in argument order, so a later output wins where host
-// buffers overlap and an output may alias the input. A null buffer with
-// elements to move, or memory that cannot be obtained, ends the call before
-// any host buffer is touched.
-template <class In, class... Out, class Compute>
-void runOnCopies(Compute&& compute, HostInput<In> in, HostOutput<Out>... outs) {
-  if (!addressable(in) || !(addressable(outs) && ...)) return;
-  WorkingCopy<In> inCopy(in.count);
-  std::tuple<WorkingCopy<Out>...> outCopies(outs.count...);
-  const bool allocated = std::apply(
-      [&](auto&... copies) { return inCopy.allocated() && (copies.allocated() && ...); },
-      outCopies);
-  if (!allocated) return;
-
-  inCopy.copyFrom(in);
-  std::apply([&](auto&... copies) { compute(inCopy.constSpan(), copies.span()...); },
-             outCopies);
-  std::apply([&](auto&... copies) { (copies.copyTo(outs), ...); }, outCopies);
-}
-
 // The bytes a host buffer spans, as addresses.
 struct ByteRange {
   std::uintptr_t begin, end;  // end == begin: an empty buffer, which meets nothing
@@ -173,8 +151,9 @@ class CallBuffer {
 // separate buffers obtains no memory at all; buffers that overlap go
 // through zero-filled working copies (see CopyPlan), the input copied in
 // whole before compute, the outputs copied out whole in argument order
-// after it. The results are those of runOnCopies for any placement of the
-// buffers, provided compute
+// after it. The results are those of copying every input in whole, then
+// computing on copies, then copying every output out whole in argument
+// order, for any placement of the buffers, provided compute
 //   - writes every element of every output span (a working copy starts
 //     zero-filled, a host buffer with whatever the host left in it), and
 //   - gives the same results when the input span is one of the output

@@ -1,4 +1,4 @@
-#include "boundary/call_shape.hpp"
+#include "copies_oracle.hpp"
 
 // The allocation-failure case names a count no host buffer has; the copy it
 // would need never runs, but the compiler's bounds checks cannot know that.

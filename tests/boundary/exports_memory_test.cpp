@@ -12,7 +12,7 @@
 #include "QZRandomMapFuncs.h"
 #include "boundary/clock.hpp"
 #include "boundary/map_model.hpp"
-#include "boundary/working_memory.hpp"
+#include "working_memory_probe.hpp"
 #include "byte_arena.hpp"
 #include "random_map.hpp"
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "boundary/call_shape.hpp"
-#include "boundary/working_memory.hpp"
+#include "copies_oracle.hpp"
+#include "working_memory_probe.hpp"
 
 namespace qz {
 namespace {
