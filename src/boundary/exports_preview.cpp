@@ -3,7 +3,7 @@
 #include "QZRandomMapFuncs.h"
 #include "boundary/call_shape.hpp"
 #include "boundary/map_model.hpp"
-#include "preview/gl_sink.hpp"
+#include "boundary/gl_sink.hpp"
 #include "preview/relief_preview.hpp"
 
 extern "C" QZ_API void QZ_CALL QZDrawPic3D(const int16_t* heightGrid, int32_t rows,

@@ -4,23 +4,108 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
-#include "preview/gl_sink.hpp"
+#include "boundary/map_model.hpp"
+#include "preview/fast_arithmetic.hpp"
 #include "preview/relief_sink.hpp"
+#include "preview/strip_kernels.hpp"
 
 namespace qz {
+namespace strips {
 
-// Sends the preview of a (rows+1) x (cols+1) grid to sink. Sends nothing
-// when a size is negative, the grid holds fewer samples than the sizes say,
-// heightScale is 0 (heightRange 0..255) or verticalExaggeration is not
-// finite. The grid is only read. Both overloads send the same calls; the
-// OpenGL one makes them without a virtual call in between.
+// A strip is worked out a block of rows at a time: the levels and y of its
+// two sample columns, read a row's pair at a time, then the colours of its
+// quads, each in a vector loop of its own, and then the block is sent.
+template <class Sink>
+class StripDrawer {
+ public:
+  StripDrawer(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
+              std::int32_t scale, std::int32_t seaLevel, ExactFloat exaggeration,
+              Sink& sink)
+      : grid_(grid.data()), rows_(rows), cols_(cols), level_(levelDivisor(scale)),
+        y_(yScaling(exaggeration)), scaledY_(exaggeration), seaLevel_(laneSeaLevel(seaLevel)),
+        sink_(sink) {}
+
+  // Column band c: quads (0, c) .. (rows-1, c), then the closing pair of
+  // sample row `rows`. A strip without quads closes at level 0.
+  void drawStrip(std::int32_t c) {
+    const std::int32_t zRight = columnZ(cols_, std::int64_t{c} + 1);
+    const std::int32_t zLeft = columnZ(cols_, c);
+    sink_.beginStrip();
+    std::int32_t closingRight = scaledY_(0), closingLeft = closingRight;
+    for (std::int32_t first = 0; first < rows_; first += kStripBlockRows) {
+      const std::int32_t count = rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
+      fillBlock(first, count, c);
+      drawQuads(first, count, zRight, zLeft);
+      closingRight = block_.yPairs[2 * count], closingLeft = block_.yPairs[2 * count + 1];
+    }
+    // x = round(rows/2 - rows)
+    const auto x = static_cast<std::int32_t>(roundHalfEvenShift(-std::int64_t{rows_}, 1));
+    sink_.vertex(x, closingRight, zRight);
+    sink_.vertex(x, closingLeft, zLeft);
+    sink_.endStrip();
+  }
+
+ private:
+  // Sample rows first .. first+count of columns c and c+1, and the quads
+  // between them.
+  void fillBlock(std::int32_t first, std::int32_t count, std::int32_t c) {
+    fillSampleRows(grid_ + sampleIndex(first, c, cols_), static_cast<std::size_t>(cols_) + 1,
+                   count + 1, level_, y_, block_);
+    if (!y_.lanes) {
+      for (std::int32_t k = 0; k <= count; ++k) {
+        block_.yPairs[2 * k] = scaledY_(block_.levelsRight[k]);
+        block_.yPairs[2 * k + 1] = scaledY_(block_.levelsLeft[k]);
+      }
+    }
+    fillQuadColours(count, seaLevel_, block_);
+  }
+
+  void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
+                 std::int32_t zLeft) {
+    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
+    // strip to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits
+    // hold it, which spares the 32-bit build a 64-bit shift per quad.
+    std::int32_t twiceX = rows_ - 2 * first;
+    for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
+      const QuadColour& colour = blockColour(block_, k);
+      sink_.colour(colour.red, colour.green, colour.blue);
+      const std::int32_t x = roundHalfEvenShift(twiceX, 1);
+      sink_.vertex(x, block_.yPairs[2 * k], zRight);
+      sink_.vertex(x, block_.yPairs[2 * k + 1], zLeft);
+    }
+  }
+
+  const std::int16_t* grid_;
+  std::int32_t rows_, cols_;
+  PreviewLevelDivisor level_;
+  YScaling y_;
+  ScaledY scaledY_;
+  std::int32_t seaLevel_;
+  Sink& sink_;
+  StripBlock block_{};
+};
+
+}  // namespace strips
+
+// Sends the preview of a (rows+1) x (cols+1) grid to sink, any type with the
+// four operations of ReliefSink; a sink of a final type is called without a
+// virtual call in between. Sends nothing when a size is negative, the grid
+// holds fewer samples than the sizes say, heightScale is 0 (heightRange
+// 0..255) or verticalExaggeration is not finite. The grid is only read.
+template <class Sink>
+  requires ReliefSinkOf<Sink>
 void drawRelief(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
                 std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
-                ReliefSink& sink);
-void drawRelief(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
-                std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
-                const OpenGlSink& sink);
+                Sink& sink) {
+  const auto sizes = mapSizes(rows, cols);
+  const std::int32_t scale = heightScale(heightRange);
+  const std::optional<ExactFloat> exaggeration = exactValue(verticalExaggeration);
+  if (!sizes || grid.size() < sizes->samples || scale == 0 || !exaggeration) return;
+  strips::StripDrawer<Sink> drawer(grid, rows, cols, scale, seaLevel, *exaggeration, sink);
+  for (std::int32_t c = 0; c < cols; ++c) drawer.drawStrip(c);
+}
 
 }  // namespace qz
