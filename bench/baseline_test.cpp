@@ -15,8 +15,8 @@
 #include "baseline/process_after_load.hpp"
 #include "baseline/process_after_load_bmp.hpp"
 #include "baseline/swap_rows.hpp"
-#include "generate/diamond_square.hpp"
-#include "generate/generate_map.hpp"
+#include "diamond_square.hpp"
+#include "generate_map.hpp"
 #include "random_map.hpp"
 #include "recording_sink.hpp"
 

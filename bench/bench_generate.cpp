@@ -10,7 +10,7 @@
 #include "bench_cases.hpp"
 #include "bench_sizes.hpp"
 #include "exports_under_bench.hpp"
-#include "generate/mt19937.hpp"
+#include "mt19937.hpp"
 
 namespace qz::bench {
 namespace {

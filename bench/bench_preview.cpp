@@ -10,7 +10,7 @@
 #include "bench_cases.hpp"
 #include "bench_sizes.hpp"
 #include "exports_under_bench.hpp"
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 #include "host_gl.hpp"
 
 namespace qz::bench {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "preview/relief_sink.hpp"
+#include "relief_sink.hpp"
 
 namespace qz::bench {
 

@@ -12,9 +12,9 @@
 
 #include "QZRandomMapFuncs.h"
 #include "fuzz_input.hpp"
-#include "boundary/map_model.hpp"
-#include "generate/diamond_square.hpp"
-#include "preview/relief_preview.hpp"
+#include "map_model.hpp"
+#include "diamond_square.hpp"
+#include "relief_preview.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "baseline/draw_pic3d.hpp"
 #include "checked_call.hpp"
 #include "map_shapes.hpp"
-#include "preview/relief_preview.hpp"
+#include "relief_preview.hpp"
 #include "recording_sink.hpp"
 
 using namespace qz::fuzz;

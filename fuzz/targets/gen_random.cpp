@@ -8,10 +8,10 @@
 
 #include "QZRandomMapFuncs.h"
 #include "baseline/gen_random.hpp"
-#include "boundary/clock.hpp"
+#include "clock.hpp"
 #include "checked_call.hpp"
-#include "generate/generate_map.hpp"
-#include "generate/simd_level.hpp"
+#include "generate_map.hpp"
+#include "simd_level.hpp"
 #include "map_shapes.hpp"
 
 using namespace qz::fuzz;

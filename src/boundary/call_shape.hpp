@@ -10,7 +10,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "boundary/working_memory.hpp"
+#include "working_memory.hpp"
 
 namespace qz {
 

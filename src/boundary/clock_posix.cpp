@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "boundary/clock.hpp"
+#include "clock.hpp"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "boundary/clock.hpp"
+#include "clock.hpp"
 
 namespace qz {
 

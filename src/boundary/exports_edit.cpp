@@ -1,11 +1,11 @@
 // The conversion and editing exports: each describes its host buffers and
 // hands them, or working copies where they overlap, to the core.
 #include "QZRandomMapFuncs.h"
-#include "boundary/call_shape.hpp"
-#include "edit/height_inversion.hpp"
-#include "edit/level_import.hpp"
-#include "edit/sea_level.hpp"
-#include "edit/vertical_flip.hpp"
+#include "call_shape.hpp"
+#include "height_inversion.hpp"
+#include "level_import.hpp"
+#include "sea_level.hpp"
+#include "vertical_flip.hpp"
 
 extern "C" QZ_API void QZ_CALL QZProcessAfterLoad(int16_t* heightGrid,
                                                   const uint8_t* levelMap, int32_t rows,

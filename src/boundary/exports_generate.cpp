@@ -1,7 +1,7 @@
 #include "QZRandomMapFuncs.h"
-#include "boundary/call_shape.hpp"
-#include "boundary/clock.hpp"
-#include "generate/generate_map.hpp"
+#include "call_shape.hpp"
+#include "clock.hpp"
+#include "generate_map.hpp"
 
 // The generator writes every element of its three outputs and reads none
 // it has not written, so separate host buffers take the results directly.

@@ -1,10 +1,10 @@
 // The relief preview export: it only reads the grid, so it draws straight
 // from the host's buffer, and the drawing goes straight to OpenGL.
 #include "QZRandomMapFuncs.h"
-#include "boundary/call_shape.hpp"
-#include "boundary/map_model.hpp"
-#include "boundary/gl_sink.hpp"
-#include "preview/relief_preview.hpp"
+#include "call_shape.hpp"
+#include "map_model.hpp"
+#include "gl_sink.hpp"
+#include "relief_preview.hpp"
 
 extern "C" QZ_API void QZ_CALL QZDrawPic3D(const int16_t* heightGrid, int32_t rows,
                                            int32_t cols, int32_t heightRange, int32_t seaLevel,

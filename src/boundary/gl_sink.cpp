@@ -1,6 +1,6 @@
 // The only file of the library that includes an OpenGL header: glBegin,
 // glColor3f, glVertex3i and glEnd are all it uses.
-#include "boundary/gl_sink.hpp"
+#include "gl_sink.hpp"
 
 #ifdef _WIN32
 #include <windows.h>  // WINGDIAPI and APIENTRY for gl.h

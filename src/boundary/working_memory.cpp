@@ -1,4 +1,4 @@
-#include "boundary/working_memory.hpp"
+#include "working_memory.hpp"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
-#include "edit/height_inversion.hpp"
+#include "height_inversion.hpp"
 
-#include "edit/level_divisor.hpp"
-#include "edit/sea_level.hpp"
+#include "level_divisor.hpp"
+#include "sea_level.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

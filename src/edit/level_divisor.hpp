@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "edit/height_inversion.hpp"
+#include "height_inversion.hpp"
 
 namespace qz {
 

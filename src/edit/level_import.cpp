@@ -1,8 +1,8 @@
-#include "edit/level_import.hpp"
+#include "level_import.hpp"
 
 #include <algorithm>
 
-#include "edit/sea_level.hpp"
+#include "sea_level.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

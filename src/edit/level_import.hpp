@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
-#include "edit/sea_level.hpp"
+#include "sea_level.hpp"
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,9 +1,9 @@
-#include "edit/vertical_flip.hpp"
+#include "vertical_flip.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "generate/simd_level.hpp"
+#include "simd_level.hpp"
 
 namespace qz::band {
 

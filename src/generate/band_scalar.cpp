@@ -1,5 +1,5 @@
-#include "generate/band_kernels.hpp"
-#include "generate/sample_rule.hpp"
+#include "band_kernels.hpp"
+#include "sample_rule.hpp"
 
 namespace qz::band {
 

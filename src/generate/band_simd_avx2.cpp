@@ -7,7 +7,7 @@
 #include <bit>
 #include <utility>
 
-#include "generate/band_kernels.hpp"
+#include "band_kernels.hpp"
 
 // GCC takes the target for the rest of the file; clang needs it pushed onto
 // every function instead.

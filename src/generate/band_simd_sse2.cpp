@@ -9,7 +9,7 @@
 #include <bit>
 #include <utility>
 
-#include "generate/band_kernels.hpp"
+#include "band_kernels.hpp"
 
 namespace qz::band {
 namespace {

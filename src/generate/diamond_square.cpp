@@ -1,4 +1,4 @@
-#include "generate/diamond_square.hpp"
+#include "diamond_square.hpp"
 
 namespace qz {
 

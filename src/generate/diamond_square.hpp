@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <span>
 
-#include "boundary/map_model.hpp"
-#include "generate/band_kernels.hpp"
-#include "generate/sample_rule.hpp"
+#include "map_model.hpp"
+#include "band_kernels.hpp"
+#include "sample_rule.hpp"
 
 namespace qz {
 

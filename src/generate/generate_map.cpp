@@ -1,10 +1,10 @@
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 
 #include <algorithm>
 #include <bit>
 
-#include "generate/levels_and_mask.hpp"
-#include "generate/mt19937.hpp"
+#include "levels_and_mask.hpp"
+#include "mt19937.hpp"
 
 namespace qz {
 namespace {

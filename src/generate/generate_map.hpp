@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "generate/diamond_square.hpp"
+#include "diamond_square.hpp"
 
 namespace qz {
 

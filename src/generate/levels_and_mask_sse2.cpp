@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "generate/generate_map.hpp"
-#include "generate/levels_and_mask.hpp"
+#include "generate_map.hpp"
+#include "levels_and_mask.hpp"
 
 namespace qz::levels {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "generate/mt19937_kernels.hpp"
+#include "mt19937_kernels.hpp"
 
 namespace qz {
 

@@ -1,5 +1,5 @@
 // The portable MT19937 block operations: the reference for the SIMD ones.
-#include "generate/mt19937_kernels.hpp"
+#include "mt19937_kernels.hpp"
 
 namespace qz::mt {
 

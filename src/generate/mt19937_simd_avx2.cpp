@@ -3,7 +3,7 @@
 // it, the headers above it for the build's baseline.
 #include <immintrin.h>
 
-#include "generate/mt19937_kernels.hpp"
+#include "mt19937_kernels.hpp"
 
 // GCC takes the target for the rest of the file; clang needs it pushed onto
 // every function instead.

@@ -2,7 +2,7 @@
 // both builds.
 #include <emmintrin.h>
 
-#include "generate/mt19937_kernels.hpp"
+#include "mt19937_kernels.hpp"
 
 namespace qz::mt {
 namespace {

@@ -1,4 +1,4 @@
-#include "generate/simd_level.hpp"
+#include "simd_level.hpp"
 
 namespace qz {
 

@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 namespace qz {
 namespace channel_detail {

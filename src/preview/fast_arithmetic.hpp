@@ -9,11 +9,11 @@
 #include <array>
 #include <cstdint>
 
-#include "boundary/map_model.hpp"
-#include "preview/band_table.hpp"
-#include "preview/channel_values.hpp"
-#include "preview/preview_arithmetic.hpp"
-#include "preview/slope_table.hpp"
+#include "map_model.hpp"
+#include "band_table.hpp"
+#include "channel_values.hpp"
+#include "preview_arithmetic.hpp"
+#include "slope_table.hpp"
 
 namespace qz {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 namespace qz {
 

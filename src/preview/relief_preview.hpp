@@ -7,10 +7,10 @@
 #include <optional>
 #include <span>
 
-#include "boundary/map_model.hpp"
-#include "preview/fast_arithmetic.hpp"
-#include "preview/relief_sink.hpp"
-#include "preview/strip_kernels.hpp"
+#include "map_model.hpp"
+#include "fast_arithmetic.hpp"
+#include "relief_sink.hpp"
+#include "strip_kernels.hpp"
 
 namespace qz {
 namespace strips {

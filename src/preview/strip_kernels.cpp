@@ -1,4 +1,4 @@
-#include "preview/strip_kernels.hpp"
+#include "strip_kernels.hpp"
 
 #include <emmintrin.h>
 

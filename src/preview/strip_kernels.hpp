@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "preview/fast_arithmetic.hpp"
+#include "fast_arithmetic.hpp"
 
 namespace qz {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/clock.hpp"
-#include "boundary/map_model.hpp"
+#include "clock.hpp"
+#include "map_model.hpp"
 #include "working_memory_probe.hpp"
 #include "byte_arena.hpp"
 #include "random_map.hpp"

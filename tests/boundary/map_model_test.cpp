@@ -1,4 +1,4 @@
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 #include "byte_arena.hpp"
-#include "edit/height_inversion.hpp"
-#include "edit/level_import.hpp"
-#include "edit/sea_level.hpp"
-#include "edit/vertical_flip.hpp"
+#include "height_inversion.hpp"
+#include "level_import.hpp"
+#include "sea_level.hpp"
+#include "vertical_flip.hpp"
 #include "random_map.hpp"
 
 namespace qz {

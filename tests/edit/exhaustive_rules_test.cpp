@@ -8,12 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "boundary/map_model.hpp"
-#include "edit/height_inversion.hpp"
-#include "edit/level_divisor.hpp"
-#include "edit/level_import.hpp"
-#include "edit/sea_level.hpp"
-#include "edit/vertical_flip.hpp"
+#include "map_model.hpp"
+#include "height_inversion.hpp"
+#include "level_divisor.hpp"
+#include "level_import.hpp"
+#include "sea_level.hpp"
+#include "vertical_flip.hpp"
 
 namespace qz {
 namespace {

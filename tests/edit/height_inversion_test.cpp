@@ -1,11 +1,11 @@
-#include "edit/height_inversion.hpp"
+#include "height_inversion.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "edit/level_import.hpp"
+#include "level_import.hpp"
 #include "random_map.hpp"
 
 namespace qz {

@@ -1,4 +1,4 @@
-#include "edit/level_import.hpp"
+#include "level_import.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "edit/sea_level.hpp"
+#include "sea_level.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "boundary/map_model.hpp"
-#include "edit/level_import.hpp"
+#include "map_model.hpp"
+#include "level_import.hpp"
 #include "random_map.hpp"
 
 namespace qz {

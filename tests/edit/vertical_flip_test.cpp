@@ -1,12 +1,12 @@
-#include "edit/vertical_flip.hpp"
+#include "vertical_flip.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "boundary/map_model.hpp"
-#include "edit/sea_level.hpp"
+#include "map_model.hpp"
+#include "sea_level.hpp"
 #include "random_map.hpp"
 
 namespace qz {

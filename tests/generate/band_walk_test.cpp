@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "boundary/map_model.hpp"
-#include "generate/band_kernels.hpp"
-#include "generate/generate_map.hpp"
-#include "generate/levels_and_mask.hpp"
-#include "generate/mt19937.hpp"
+#include "map_model.hpp"
+#include "band_kernels.hpp"
+#include "generate_map.hpp"
+#include "levels_and_mask.hpp"
+#include "mt19937.hpp"
 #include "sequential_generator.hpp"
 #include "simd_level_test.hpp"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/clock.hpp"
-#include "generate/generate_map.hpp"
+#include "clock.hpp"
+#include "generate_map.hpp"
 
 namespace qz {
 namespace {

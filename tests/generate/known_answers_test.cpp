@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 
 namespace qz {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "generate/mt19937.hpp"
+#include "mt19937.hpp"
 #include "simd_level_test.hpp"
 
 namespace qz {

@@ -1,4 +1,4 @@
-#include "generate/mt19937.hpp"
+#include "mt19937.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 
 namespace qz {
 namespace {

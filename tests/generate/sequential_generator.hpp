@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "boundary/map_model.hpp"
-#include "generate/generate_map.hpp"
+#include "map_model.hpp"
+#include "generate_map.hpp"
 
 namespace qz::sequential {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "generate/simd_level.hpp"
+#include "simd_level.hpp"
 
 namespace qz {
 

@@ -1,4 +1,4 @@
-#include "preview/band_table.hpp"
+#include "band_table.hpp"
 
 #include <gtest/gtest.h>
 

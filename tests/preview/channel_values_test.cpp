@@ -1,4 +1,4 @@
-#include "preview/channel_values.hpp"
+#include "channel_values.hpp"
 
 #include <gtest/gtest.h>
 

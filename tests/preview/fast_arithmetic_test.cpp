@@ -1,7 +1,7 @@
 // The preview's inner-loop forms against the rules they replace, over every
 // input that can reach them, and the whole call stream against a drawer
 // written straight from the rules.
-#include "preview/fast_arithmetic.hpp"
+#include "fast_arithmetic.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "preview/preview_arithmetic.hpp"
+#include "preview_arithmetic.hpp"
 
 #include <gtest/gtest.h>
 

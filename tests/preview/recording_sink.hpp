@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "preview/relief_preview.hpp"
+#include "relief_preview.hpp"
 #include "recorded_call.hpp"
 
 namespace qz::testing {

@@ -1,5 +1,5 @@
 // The call stream of the relief preview, through a recording sink.
-#include "preview/relief_preview.hpp"
+#include "relief_preview.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 #include "recording_sink.hpp"
 
 namespace qz::testing {

@@ -1,4 +1,4 @@
-#include "preview/slope_table.hpp"
+#include "slope_table.hpp"
 
 #include <gtest/gtest.h>
 

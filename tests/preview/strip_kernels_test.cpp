@@ -2,7 +2,7 @@
 // the level division for every divisor that can occur, the vector code over
 // every sample, the band and slope lanes over the whole range of their
 // inputs.
-#include "preview/strip_kernels.hpp"
+#include "strip_kernels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "boundary/call_shape.hpp"
+#include "call_shape.hpp"
 
 namespace qz {
 

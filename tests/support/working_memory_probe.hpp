@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "boundary/working_memory.hpp"
+#include "working_memory.hpp"
 
 namespace qz {
 

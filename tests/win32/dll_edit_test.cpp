@@ -8,10 +8,10 @@
 #include "../edit/random_map.hpp"
 #include "QZRandomMapFuncs.h"
 #include "dll_under_test.hpp"
-#include "edit/height_inversion.hpp"
-#include "edit/level_import.hpp"
-#include "edit/sea_level.hpp"
-#include "edit/vertical_flip.hpp"
+#include "height_inversion.hpp"
+#include "level_import.hpp"
+#include "sea_level.hpp"
+#include "vertical_flip.hpp"
 
 namespace qz::win32 {
 namespace {

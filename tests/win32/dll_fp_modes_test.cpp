@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../edit/random_map.hpp"
-#include "boundary/clock.hpp"
+#include "clock.hpp"
 #include "dll_under_test.hpp"
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 #include "host_call.hpp"
 
 // void __stdcall qz_record_esp(uint32_t* out): stores ESP at its entry.

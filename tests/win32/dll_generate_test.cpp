@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/clock.hpp"
+#include "clock.hpp"
 #include "dll_under_test.hpp"
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 
 namespace qz::win32 {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "QZRandomMapFuncs.h"
 #include "address_space.hpp"
-#include "boundary/clock.hpp"
-#include "boundary/map_model.hpp"
+#include "clock.hpp"
+#include "map_model.hpp"
 #include "dll_under_test.hpp"
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 
 namespace qz::win32 {
 namespace {

@@ -19,14 +19,14 @@
 
 #include "QZRandomMapFuncs.h"
 #include "address_space.hpp"
-#include "boundary/clock.hpp"
-#include "boundary/map_model.hpp"
+#include "clock.hpp"
+#include "map_model.hpp"
 #include "dll_under_test.hpp"
-#include "edit/height_inversion.hpp"
-#include "edit/level_import.hpp"
-#include "edit/sea_level.hpp"
-#include "edit/vertical_flip.hpp"
-#include "generate/generate_map.hpp"
+#include "height_inversion.hpp"
+#include "level_import.hpp"
+#include "sea_level.hpp"
+#include "vertical_flip.hpp"
+#include "generate_map.hpp"
 #include "recording_sink.hpp"
 
 namespace qz::win32 {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "../edit/random_map.hpp"
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 #include "dll_under_test.hpp"
 
 namespace qz::win32 {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 #include "dll_under_test.hpp"
 #include "recording_sink.hpp"
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "QZRandomMapFuncs.h"
-#include "boundary/map_model.hpp"
+#include "map_model.hpp"
 #include "dll_under_test.hpp"
-#include "generate/generate_map.hpp"
+#include "generate_map.hpp"
 #include "png_file.hpp"
-#include "preview/preview_arithmetic.hpp"
+#include "preview_arithmetic.hpp"
 #include "wgl_window.hpp"
 
 namespace qz::win32 {
