@@ -79,6 +79,14 @@ constexpr std::int64_t roundHalfEvenDiv(std::int64_t n, std::int64_t d) {
   return q;
 }
 
+// v / 2^k rounded to the nearest integer, ties to even, for k >= 1: one
+// arithmetic shift in the width of v, which must also hold v + 2^(k-1).
+// The same for an unsigned v.
+template <class Int>
+constexpr Int roundHalfEvenShift(Int v, std::int32_t k) {
+  return (v + ((Int{1} << (k - 1)) - 1) + ((v >> k) & 1)) >> k;
+}
+
 // An integer result stored into a height sample: its low 16 bits.
 constexpr std::int16_t wrapToHeight(std::int64_t v) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));

@@ -1,12 +1,13 @@
-// The preview's per-sample and per-quad rules in the form its inner loop
-// uses: the divisors fixed once per call become multiplications and shifts,
-// and the slope and colour choices become table reads. Each one gives
-// exactly what its rule in preview_arithmetic.hpp, slope_table.hpp and
-// band_table.hpp gives; the preview tests compare them over every input
+// The tables the strip loop reads instead of computing: the slope angle of
+// every squared slope it can see, and every band colour at every slope
+// angle as glColor3f arguments; and y where the vector code cannot take it.
+// Each gives exactly what its rule in preview_arithmetic.hpp, slope_table.hpp
+// and band_table.hpp gives; the preview tests compare them over every input
 // that can occur.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "map_model.hpp"
@@ -16,46 +17,6 @@
 #include "slope_table.hpp"
 
 namespace qz {
-
-// round(v / 2^k), ties to even, for k >= 1, by an arithmetic shift in the
-// width of v, which must also hold v + 2^(k-1).
-template <class Int>
-constexpr Int roundHalfEvenShift(Int v, std::int32_t k) {
-  return (v + ((Int{1} << (k - 1)) - 1) + ((v >> k) & 1)) >> k;
-}
-
-// previewLevel(sample, scale) for every 16-bit sample, without a division:
-// round(n / d) = round-half-up((2n + d) / 2d) less one on an odd tie, and
-// the floor of a non-negative t below 2^19 by D below 2^17 is
-// (t * (floor(2^40 / D) + 1)) >> 40: the error stays below 2^-21 < 1/D.
-class PreviewLevels {
- public:
-  explicit PreviewLevels(std::int32_t scale) {  // scale != 0
-    negate_ = scale < 0;
-    const std::int64_t d = negate_ ? -std::int64_t{scale} : scale;
-    if (d >= 65536) return;  // every |sample| / d is at most one half: level 0
-    const std::int64_t twiceD = 2 * d;
-    const std::int64_t lift = (65536 + twiceD - 1) / twiceD;  // keeps t non-negative
-    divisor_ = twiceD;
-    reciprocal_ = (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(twiceD) + 1;
-    offset_ = d + lift * twiceD;
-    lift_ = lift;
-  }
-
-  std::int32_t operator()(std::int16_t sample) const {
-    const std::int64_t n = negate_ ? -std::int64_t{sample} : sample;
-    const auto t = static_cast<std::uint64_t>(2 * n + offset_);
-    const auto q = static_cast<std::int64_t>((t * reciprocal_) >> 40);
-    const bool tie = t == static_cast<std::uint64_t>(q * divisor_);
-    const std::int64_t level = q - lift_;
-    return static_cast<std::int32_t>(level - (tie & (level & 1)));
-  }
-
- private:
-  bool negate_ = false;
-  std::int64_t divisor_ = 1, offset_ = 0, lift_ = 0;
-  std::uint64_t reciprocal_ = 0;
-};
 
 // scaledY(level, factor) with the division by a power of two as a shift.
 class ScaledY {
@@ -82,10 +43,6 @@ inline constexpr auto kSlopeAngles = [] {
     angles[d] = static_cast<std::uint8_t>(slopeAngle(d));
   return angles;
 }();
-
-constexpr std::int32_t tableSlopeAngle(std::uint64_t d) {
-  return d < kSlopeTableSize ? kSlopeAngles[d] : kSteepestSlope;
-}
 
 // Band colours by q - seaLevel, clamped to the span where the bands differ.
 inline constexpr std::int64_t kLowestBandStep = -121, kHighestBandStep = 200;
@@ -137,20 +94,5 @@ inline constexpr auto kQuadColours = [] {
   }
   return table;
 }();
-
-// The colour call of a quad of level q at a slope angle.
-constexpr const QuadColour& quadColour(std::int32_t quadLevel, std::int32_t seaLevel,
-                                       std::int32_t slope) {
-  std::int64_t step = std::int64_t{quadLevel} - seaLevel;
-  step = step < kLowestBandStep ? kLowestBandStep : step > kHighestBandStep ? kHighestBandStep : step;
-  return kQuadColours[kBandNumbers[static_cast<std::size_t>(step - kLowestBandStep)]]
-                     [static_cast<std::size_t>(slope)];
-}
-
-// quadLevel(a, b, c, d): the sum of four levels fits in 32 bits.
-constexpr std::int32_t fastQuadLevel(std::int32_t a, std::int32_t b, std::int32_t c,
-                                     std::int32_t d) {
-  return static_cast<std::int32_t>(roundHalfEvenShift(std::int64_t{a} + b + c + d, 2));
-}
 
 }  // namespace qz

@@ -106,8 +106,7 @@ constexpr YScaling yScaling(ExactFloat factor) {
 constexpr std::int32_t lanesY(const YScaling& rule, std::int32_t level) {
   const std::int32_t sign = level >> 31;
   const auto p = std::uint64_t{static_cast<std::uint32_t>((level ^ sign) - sign)} * rule.magnitude;
-  const std::uint64_t rounded =
-      (p + ((std::uint64_t{1} << (rule.shift - 1)) - 1) + ((p >> rule.shift) & 1)) >> rule.shift;
+  const std::uint64_t rounded = roundHalfEvenShift(p, static_cast<std::int32_t>(rule.shift));
   const std::int32_t flip = sign ^ rule.negate;
   return (static_cast<std::int32_t>(rounded) ^ flip) - flip;
 }

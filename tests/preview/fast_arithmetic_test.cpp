@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "quad_colour_rule.hpp"
 #include "recording_sink.hpp"
 
 namespace qz::testing {
@@ -25,16 +27,6 @@ std::vector<std::int32_t> scalesWorthTrying() {
     for (std::int32_t s : {p - 1, p, p + 1}) scales.push_back(s), scales.push_back(-s);
   for (std::int32_t s : {65535, 65536, 65537, (1 << 23) - 1, -(1 << 23)}) scales.push_back(s);
   return scales;
-}
-
-TEST(FastArithmetic, PreviewLevelsEqualTheRoundedQuotientForEverySample) {
-  for (std::int32_t scale : scalesWorthTrying()) {
-    const PreviewLevels levels(scale);
-    for (std::int32_t n = INT16_MIN; n <= INT16_MAX; ++n) {
-      const auto sample = static_cast<std::int16_t>(n);
-      if (levels(sample) != previewLevel(sample, scale)) FAIL() << n << " / " << scale;
-    }
-  }
 }
 
 TEST(FastArithmetic, ScaledYEqualsTheExactRoundingForEveryLevel) {
@@ -53,21 +45,24 @@ TEST(FastArithmetic, ScaledYEqualsTheExactRoundingForEveryLevel) {
 }
 
 TEST(FastArithmetic, SlopeTableEqualsTheThresholdSearch) {
-  for (std::uint64_t d = 0; d < 100000; ++d) ASSERT_EQ(tableSlopeAngle(d), slopeAngle(d)) << d;
-  for (std::uint64_t d : {std::uint64_t{1} << 32, std::uint64_t{2} << 32, ~std::uint64_t{0}})
-    EXPECT_EQ(tableSlopeAngle(d), slopeAngle(d)) << d;
+  for (std::uint32_t d = 0; d < kSlopeTableSize; ++d) ASSERT_EQ(kSlopeAngles[d], slopeAngle(d)) << d;
+  // Every larger d, which the table does not hold, is the steepest angle.
+  for (std::uint64_t d : {std::uint64_t{kSlopeTableSize}, std::uint64_t{100000}, std::uint64_t{1} << 32,
+                          ~std::uint64_t{0}})
+    EXPECT_EQ(slopeAngle(d), kSteepestSlope) << d;
 }
 
+// The colour table by band number and slope, read as the strip loop reads
+// it, for every quad level a sea level can meet.
 TEST(FastArithmetic, QuadColoursAreTheShadedBandColoursAsChannelValues) {
   for (std::int32_t seaLevel : {0, 100, -1, INT32_MIN, INT32_MAX}) {
     for (std::int64_t q = -33000; q <= 33000; q += (q > -400 && q < 400) ? 1 : 97) {
+      const std::int64_t step = std::clamp(q - seaLevel, kLowestBandStep, kHighestBandStep);
+      const std::size_t band = kBandNumbers[static_cast<std::size_t>(step - kLowestBandStep)];
       for (std::int32_t slope = 0; slope <= kSteepestSlope; ++slope) {
         const auto level = static_cast<std::int32_t>(q);
-        const Rgb c = shaded(bandColour(level, seaLevel), slope);
-        const QuadColour& got = quadColour(level, seaLevel, slope);
-        if (std::bit_cast<std::uint32_t>(got.red) != std::bit_cast<std::uint32_t>(kChannelValues[c.red]) ||
-            std::bit_cast<std::uint32_t>(got.green) != std::bit_cast<std::uint32_t>(kChannelValues[c.green]) ||
-            std::bit_cast<std::uint32_t>(got.blue) != std::bit_cast<std::uint32_t>(kChannelValues[c.blue]))
+        if (!sameBits(kQuadColours[band][static_cast<std::size_t>(slope)],
+                      ruleQuadColour(level, seaLevel, slope)))
           FAIL() << "q " << q << " sea " << seaLevel << " slope " << slope;
       }
     }

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+#include "quad_colour_rule.hpp"
+
 namespace qz::testing {
 namespace {
 
@@ -172,14 +174,8 @@ TEST(StripKernels, CappedSlopeSquaresGiveTheSlopeAngleOfEveryDifference) {
           << rows << " " << cols;
 }
 
-bool sameColour(const QuadColour& x, const QuadColour& y) {
-  return std::bit_cast<std::uint32_t>(x.red) == std::bit_cast<std::uint32_t>(y.red) &&
-         std::bit_cast<std::uint32_t>(x.green) == std::bit_cast<std::uint32_t>(y.green) &&
-         std::bit_cast<std::uint32_t>(x.blue) == std::bit_cast<std::uint32_t>(y.blue);
-}
-
 // Quads between consecutive rows of (right, left) levels, a block at a time,
-// against quadColour of the exact quad level and slope angle.
+// against the rules' colour of the exact quad level and slope angle.
 void expectQuadColours(const std::vector<std::int32_t>& right, const std::vector<std::int32_t>& left,
                        std::int32_t sea) {
   StripBlock block{};
@@ -192,9 +188,9 @@ void expectQuadColours(const std::vector<std::int32_t>& right, const std::vector
     for (std::int32_t k = 0; k < count; ++k) {
       const std::int32_t a = right[first + k], b = left[first + k];
       const std::int32_t c = right[first + k + 1], d = left[first + k + 1];
-      const QuadColour& want =
-          quadColour(quadLevel(a, b, c, d), sea, slopeAngle(squaredSlope(a, b, c)));
-      if (!sameColour(blockColour(block, k), want))
+      const QuadColour want =
+          ruleQuadColour(quadLevel(a, b, c, d), sea, slopeAngle(squaredSlope(a, b, c)));
+      if (!sameBits(blockColour(block, k), want))
         FAIL() << a << " " << b << " " << c << " " << d << " sea " << sea;
     }
   }
