@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../edit/random_map.hpp"
+#include "random_map.hpp"
 #include "QZRandomMapFuncs.h"
 #include "dll_under_test.hpp"
 #include "height_inversion.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../edit/random_map.hpp"
+#include "random_map.hpp"
 #include "clock.hpp"
 #include "dll_under_test.hpp"
 #include "generate_map.hpp"

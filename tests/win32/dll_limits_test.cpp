@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../edit/random_map.hpp"
+#include "random_map.hpp"
 #include "dll_under_test.hpp"
 #include "host_call.hpp"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../edit/random_map.hpp"
+#include "random_map.hpp"
 #include "clock.hpp"
 #include "dll_under_test.hpp"
 #include "generate_map.hpp"

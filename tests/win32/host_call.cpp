@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "../edit/random_map.hpp"
+#include "random_map.hpp"
 #include "map_model.hpp"
 #include "dll_under_test.hpp"
 
