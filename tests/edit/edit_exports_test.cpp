@@ -312,14 +312,15 @@ TEST(EditExports, MapsWithoutCellsLeaveByteMapsUntouched) {
 
 TEST(EditExportsProperty, InvertingTwiceRestoresTheHostGrid) {
   RandomMaps random(7);
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < 400; ++trial) {
     const std::int32_t rows = random.side(), cols = random.side();
     const std::int32_t heightRange = random.scaledHeightRange();
     const auto sizes = *mapSizes(rows, cols);
     const auto original = random.heights(sizes.samples);
     auto grid = original;
     std::vector<std::uint8_t> mask(sizes.cells), levels(sizes.cells);
-    QZInvertHeightMap(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, 0);
+    QZInvertHeightMap(grid.data(), mask.data(), levels.data(), rows, cols, heightRange,
+                      random.seaLevel());
     QZInvertHeightMap(grid.data(), mask.data(), levels.data(), rows, cols, heightRange, 0);
     EXPECT_EQ(grid, original) << rows << "x" << cols << " range " << heightRange;
   }
@@ -327,7 +328,7 @@ TEST(EditExportsProperty, InvertingTwiceRestoresTheHostGrid) {
 
 TEST(EditExportsProperty, ReMaskingEqualsTheMaskOfTheImport) {
   RandomMaps random(8);
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     const MapCall m = randomCall(random);
     const auto sizes = *mapSizes(m.rows, m.cols);
     const auto levels = random.levels(sizes.cells);
@@ -342,7 +343,7 @@ TEST(EditExportsProperty, ReMaskingEqualsTheMaskOfTheImport) {
 
 TEST(EditExportsProperty, FlipThenMaskEqualsMaskThenFlip) {
   RandomMaps random(9);
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     const MapCall m = randomCall(random);
     auto levels = random.levels(cellBytes(m));
     std::vector<std::uint8_t> maskThenFlip(levels.size()), flipThenMask(levels.size());

@@ -7,6 +7,7 @@
 
 #include "level_import.hpp"
 #include "random_map.hpp"
+#include "sea_levels.hpp"
 
 namespace qz {
 namespace {
@@ -98,17 +99,17 @@ TEST(HeightInversion, InvertibleUnlessACellMeetsHeightScaleZero) {
   EXPECT_FALSE(invertible(0, 4));
 }
 
-TEST(HeightInversion, SeaLevelIsComparedUnsigned) {
-  // heightRange 512: heights 511, 311, 1, 0 invert to levels 0, 100, 255, 255.
-  const std::vector<std::int16_t> grid{511, 311, 7, 1, 0, 7, 7, 7, 7};
-  struct Case { std::uint32_t seaLevel; std::vector<std::uint8_t> mask; };
-  for (const Case& c : {Case{0, {0, 255, 255, 255}}, {99, {0, 255, 255, 255}},
-                        {100, {0, 0, 255, 255}}, {254, {0, 0, 255, 255}},
-                        {255, {0, 0, 0, 0}}, {356, {0, 0, 0, 0}},
-                        {UINT32_MAX, {0, 0, 0, 0}}}) {
-    const Inverted out = invert(grid, 2, 2, 512, c.seaLevel);
-    EXPECT_EQ(out.levels, (std::vector<std::uint8_t>{0, 100, 255, 255}));
-    EXPECT_EQ(out.mask, c.mask) << c.seaLevel;
+TEST(HeightInversion, TheMaskFollowsTheUnsignedRule) {
+  // heightRange 512: inverted heights 2L give level L back, so the grid's
+  // cells are the edge levels; the border samples are any heights.
+  std::vector<std::int16_t> grid;
+  for (int r = 0; r <= 3; ++r)
+    for (int c = 0; c <= 4; ++c)
+      grid.push_back(r < 3 && c < 4 ? std::int16_t(511 - 2 * test::kLevelEdges[r * 4 + c]) : 7);
+  for (std::uint32_t seaLevel : test::kSeaLevelEdges) {
+    const Inverted out = invert(grid, 3, 4, 512, seaLevel);
+    EXPECT_EQ(out.levels, test::kLevelEdges);
+    EXPECT_EQ(out.mask, test::ruleMask(test::kLevelEdges, seaLevel)) << seaLevel;
   }
 }
 
@@ -118,18 +119,6 @@ TEST(HeightInversion, MayInvertAGridInPlace) {
   invertHeightMap(grid, 2, 2, 512, 127, {grid, mask, levels});
   EXPECT_EQ(grid, invert({0, 510, 256, 200, 2, 256, 256, 256, 256}, 2, 2, 512, 127).grid);
   EXPECT_EQ(levels, (std::vector<std::uint8_t>{255, 0, 155, 254}));
-}
-
-TEST(HeightInversionProperty, InvertingTwiceRestoresEveryGrid) {
-  test::RandomMaps random(20240601);
-  for (int trial = 0; trial < 400; ++trial) {
-    const std::int32_t rows = random.side(), cols = random.side();
-    const std::int32_t heightRange = random.scaledHeightRange();
-    const auto grid = random.heights(mapSizes(rows, cols)->samples);
-    const Inverted once = invert(grid, rows, cols, heightRange, random.seaLevel());
-    EXPECT_EQ(invert(once.grid, rows, cols, heightRange, 0).grid, grid)
-        << rows << "x" << cols << " range " << heightRange;
-  }
 }
 
 TEST(HeightInversionProperty, AnImportedMapInvertsToTheComplementLevels) {

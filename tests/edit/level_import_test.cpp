@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sea_levels.hpp"
+
 namespace qz {
 namespace {
 
@@ -94,18 +96,10 @@ TEST(LevelImport, MaskComesFromTheLevelNotTheHeight) {
   }
 }
 
-TEST(LevelImport, SeaLevelIsComparedUnsigned) {
-  const std::vector<std::uint8_t> levels{0, 1, 99, 100, 101, 255};
-  struct Case { std::uint32_t seaLevel; std::vector<std::uint8_t> mask; };
-  for (const Case& c : {Case{0, {0, 255, 255, 255, 255, 255}},
-                        {100, {0, 0, 0, 0, 255, 255}},
-                        {254, {0, 0, 0, 0, 0, 255}},
-                        {255, {0, 0, 0, 0, 0, 0}},
-                        {355, {0, 0, 0, 0, 0, 0}},  // not 355 mod 256 = 99
-                        {0x80000000u, {0, 0, 0, 0, 0, 0}},
-                        {UINT32_MAX, {0, 0, 0, 0, 0, 0}}}) {  // not -1
-    EXPECT_EQ(import(levels, 2, 3, 512, c.seaLevel).mask, c.mask) << c.seaLevel;
-  }
+TEST(LevelImport, TheMaskFollowsTheUnsignedRule) {
+  for (std::uint32_t seaLevel : test::kSeaLevelEdges)
+    EXPECT_EQ(import(test::kLevelEdges, 3, 4, 512, seaLevel).mask,
+              test::ruleMask(test::kLevelEdges, seaLevel)) << seaLevel;
 }
 
 }  // namespace

@@ -60,18 +60,5 @@ TEST(VerticalFlipProperty, InPlaceFlipOfWideRowsEqualsTheFlipIntoAnotherBuffer) 
   }
 }
 
-TEST(VerticalFlipProperty, FlipThenMaskEqualsMaskThenFlip) {
-  test::RandomMaps random(12);
-  for (int trial = 0; trial < 300; ++trial) {
-    const std::int32_t rows = random.side(), cols = random.side();
-    const auto levels = random.levels(mapSizes(rows, cols)->cells);
-    const std::uint32_t seaLevel = random.seaLevel();
-    std::vector<std::uint8_t> flipThenMask(levels.size()), mask(levels.size());
-    maskLevelMap(flip(levels, rows, cols), seaLevel, flipThenMask);
-    maskLevelMap(levels, seaLevel, mask);
-    EXPECT_EQ(flipThenMask, flip(mask, rows, cols)) << rows << "x" << cols << " sea " << seaLevel;
-  }
-}
-
 }  // namespace
 }  // namespace qz
