@@ -39,12 +39,12 @@ class Arena {
   }
   Grid gridOf(std::uint32_t i) const {
     Grid grid(qzCaseBufferBytes(&c_, i) / 2);
-    std::memcpy(grid.data(), bytes_.data() + offset(i), grid.size() * 2);  // both little-endian
+    copy(grid.data(), bytes_.data() + offset(i), grid.size() * 2);  // both little-endian
     return grid;
   }
   template <class Element>
   void write(std::uint32_t i, const std::vector<Element>& buffer) {
-    std::memcpy(bytes_.data() + offset(i), buffer.data(), buffer.size() * sizeof(Element));
+    copy(bytes_.data() + offset(i), buffer.data(), buffer.size() * sizeof(Element));
   }
 
   std::uint32_t digestOf(std::uint32_t i) const {
@@ -53,6 +53,11 @@ class Arena {
   std::uint32_t digest() const { return qzDigest(bytes_.data(), bytes_.size()); }
 
  private:
+  // An empty vector's data() may be null, which memcpy must not be given.
+  static void copy(void* to, const void* from, std::size_t bytes) {
+    if (bytes != 0) std::memcpy(to, from, bytes);
+  }
+
   // A null buffer has no bytes, so offset 0 reads and writes nothing.
   std::uint32_t offset(std::uint32_t i) const {
     return c_.offsets[i] == QZ_NULL ? 0 : c_.offsets[i];
