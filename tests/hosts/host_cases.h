@@ -37,19 +37,23 @@ typedef struct QzExportBuffers {
   QzBufferParam buffers[3]; /* in argument order */
 } QzExportBuffers;
 
+/* The buffer arguments of an export: their count from QZ_EXPORT_LIST,
+   their names and kinds from here. */
 static inline QzExportBuffers qzBuffersOf(enum QzExportId id) {
+#define QZ_BUFFER_COUNT(ordinal, name, argumentBytes, bufferCount) bufferCount,
+  static const uint32_t counts[QZ_EXPORT_COUNT] = {QZ_EXPORT_LIST(QZ_BUFFER_COUNT)};
+#undef QZ_BUFFER_COUNT
   static const QzBufferParam grid = {"grid", QZ_GRID}, mask = {"mask", QZ_CELLS},
                              levels = {"levels", QZ_CELLS}, map = {"map", QZ_CELLS};
-  QzExportBuffers b = {0, {grid, grid, grid}};
+  QzExportBuffers b = {0, {grid, mask, levels}};
+  if ((unsigned)id >= QZ_EXPORT_COUNT) return b;
+  b.count = counts[id];
   switch (id) {
-    case QZ_ID_QZDrawPic3D: b.count = 1; break;
-    case QZ_ID_QZGenRandom:
-    case QZ_ID_QZInvertHeightMap: b.count = 3, b.buffers[1] = mask, b.buffers[2] = levels; break;
-    case QZ_ID_QZMoveSeaLevel: b.count = 2, b.buffers[0] = mask, b.buffers[1] = levels; break;
-    case QZ_ID_QZProcessAfterLoad: b.count = 2, b.buffers[1] = levels; break;
-    case QZ_ID_QZProcessAfterLoadBMP: b.count = 3, b.buffers[1] = levels, b.buffers[2] = mask; break;
-    case QZ_ID_QZSwapRows: b.count = 1, b.buffers[0] = map; break;
-    default: break;
+    case QZ_ID_QZMoveSeaLevel: b.buffers[0] = mask, b.buffers[1] = levels; break;
+    case QZ_ID_QZProcessAfterLoad: b.buffers[1] = levels; break;
+    case QZ_ID_QZProcessAfterLoadBMP: b.buffers[1] = levels, b.buffers[2] = mask; break;
+    case QZ_ID_QZSwapRows: b.buffers[0] = map; break;
+    default: break; /* grid, mask, levels */
   }
   return b;
 }
