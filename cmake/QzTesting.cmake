@@ -4,6 +4,9 @@ set(QZ_WINE_ENV
     "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml=")
+# For tests that read back the preview's calls: the stand-in opengl32.dll
+# beside the programs instead of Wine's builtin one.
+set(QZ_STANDIN_OVERRIDE "WINEDLLOVERRIDES=mscoree,mshtml=\\;opengl32=n,b")
 
 # qz_add_test(NAME name COMMAND cmd... [ENVIRONMENT var=value...])
 # Later ENVIRONMENT entries win over the Wine defaults; PARSE_ARGV keeps an

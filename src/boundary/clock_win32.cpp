@@ -5,14 +5,13 @@
 namespace qz {
 
 // Seconds of the performance counter, or of the millisecond tick count where
-// there is no counter. Integer division truncates exactly as the seconds'
-// real value would be truncated, without a floating-point mode in the way.
+// there is no counter.
 std::uint32_t clockSeed() {
   LARGE_INTEGER frequency;
   LARGE_INTEGER count;
   if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 &&
       QueryPerformanceCounter(&count)) {
-    return static_cast<std::uint32_t>(count.QuadPart / frequency.QuadPart);
+    return counterSeconds(count.QuadPart, frequency.QuadPart);
   }
   return static_cast<std::uint32_t>(GetTickCount() / 1000u);
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "qz_export_names.h"
+
 namespace qz::win32 {
 
 struct ExportEntry {
@@ -14,14 +16,9 @@ struct ExportEntry {
   std::uint32_t bufferCount;  // the leading arguments that are addresses
 };
 
-inline constexpr std::array<ExportEntry, 7> kExportTable{{
-    {1, "QZDrawPic3D@24", "QZDrawPic3D", 6, 1},
-    {2, "QZGenRandom@28", "QZGenRandom", 7, 3},
-    {3, "QZInvertHeightMap@28", "QZInvertHeightMap", 7, 3},
-    {4, "QZMoveSeaLevel@20", "QZMoveSeaLevel", 5, 2},
-    {5, "QZProcessAfterLoad@20", "QZProcessAfterLoad", 5, 2},
-    {6, "QZProcessAfterLoadBMP@28", "QZProcessAfterLoadBMP", 7, 3},
-    {7, "QZSwapRows@12", "QZSwapRows", 3, 1},
-}};
+#define QZ_EXPORT_ENTRY(ordinal, name, argumentBytes, bufferCount) \
+  {ordinal, QZ_DECORATED_NAME(name, argumentBytes), #name, (argumentBytes) / 4, bufferCount},
+inline constexpr std::array<ExportEntry, 7> kExportTable{{QZ_EXPORT_LIST(QZ_EXPORT_ENTRY)}};
+#undef QZ_EXPORT_ENTRY
 
 }  // namespace qz::win32

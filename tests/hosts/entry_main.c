@@ -1,0 +1,4 @@
+/* The entry point of a host built with its C runtime. */
+#include "host_exports.h"
+
+int main(void) { return qzHostMain(); }
