@@ -1,3 +1,4 @@
+#include "qz/export_names.h"
 #include "exports_under_bench.hpp"
 
 #ifdef _WIN32
@@ -20,13 +21,13 @@ Fn lookUp(HMODULE library, const char* decoratedName) {
 Exports loadDll() {
   const HMODULE dll = LoadLibraryW(L"QZRandomMapFuncs.dll");
   Exports e{};
-  e.drawPic3D = lookUp<decltype(e.drawPic3D)>(dll, "QZDrawPic3D@24");
-  e.genRandom = lookUp<decltype(e.genRandom)>(dll, "QZGenRandom@28");
-  e.invertHeightMap = lookUp<decltype(e.invertHeightMap)>(dll, "QZInvertHeightMap@28");
-  e.moveSeaLevel = lookUp<decltype(e.moveSeaLevel)>(dll, "QZMoveSeaLevel@20");
-  e.processAfterLoad = lookUp<decltype(e.processAfterLoad)>(dll, "QZProcessAfterLoad@20");
-  e.processAfterLoadBmp = lookUp<decltype(e.processAfterLoadBmp)>(dll, "QZProcessAfterLoadBMP@28");
-  e.swapRows = lookUp<decltype(e.swapRows)>(dll, "QZSwapRows@12");
+  e.drawPic3D = lookUp<decltype(e.drawPic3D)>(dll, qz::exportName::QZDrawPic3D);
+  e.genRandom = lookUp<decltype(e.genRandom)>(dll, qz::exportName::QZGenRandom);
+  e.invertHeightMap = lookUp<decltype(e.invertHeightMap)>(dll, qz::exportName::QZInvertHeightMap);
+  e.moveSeaLevel = lookUp<decltype(e.moveSeaLevel)>(dll, qz::exportName::QZMoveSeaLevel);
+  e.processAfterLoad = lookUp<decltype(e.processAfterLoad)>(dll, qz::exportName::QZProcessAfterLoad);
+  e.processAfterLoadBmp = lookUp<decltype(e.processAfterLoadBmp)>(dll, qz::exportName::QZProcessAfterLoadBMP);
+  e.swapRows = lookUp<decltype(e.swapRows)>(dll, qz::exportName::QZSwapRows);
   return e;
 }
 

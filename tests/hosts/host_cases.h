@@ -16,7 +16,7 @@
 #include <stdint.h>
 
 #include "host_inputs.h"
-#include "qz_export_names.h"
+#include "qz/export_names.h"
 
 enum QzExportId {
 #define QZ_EXPORT_ID(ordinal, name, argumentBytes, bufferCount) QZ_ID_##name,

@@ -7,7 +7,7 @@
 #define QZ_HOST_EXPORTS_H
 
 #include "QZRandomMapFuncs.h"
-#include "qz_export_names.h"
+#include "qz/export_names.h"
 
 typedef struct QzExports {
 #define QZ_EXPORT_FIELD(ordinal, name, argumentBytes, bufferCount) __typeof__(&name) name;

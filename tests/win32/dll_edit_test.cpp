@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "random_map.hpp"
 #include "QZRandomMapFuncs.h"
 #include "dll_under_test.hpp"
@@ -50,7 +51,7 @@ struct EditExport {
 };
 
 const EditExport kExports[] = {
-    {"QZProcessAfterLoad@20",
+    {qz::exportName::QZProcessAfterLoad,
      [](const char* name, HostMap& h, const MapCall& m) {
        exportAs<decltype(&QZProcessAfterLoad)>(name)(h.grid.data(), h.levels.data(), m.rows,
                                                      m.cols, m.heightRange);
@@ -62,7 +63,7 @@ const EditExport kExports[] = {
      [](HostMap& h, const MapCall& m) {
        importLevelMap(h.levels, m.rows, m.cols, m.heightRange, h.grid);
      }},
-    {"QZProcessAfterLoadBMP@28",
+    {qz::exportName::QZProcessAfterLoadBMP,
      [](const char* name, HostMap& h, const MapCall& m) {
        exportAs<decltype(&QZProcessAfterLoadBMP)>(name)(h.grid.data(), h.levels.data(),
                                                         h.mask.data(), m.rows, m.cols,
@@ -75,7 +76,7 @@ const EditExport kExports[] = {
      [](HostMap& h, const MapCall& m) {
        importLevelMapWithMask(h.levels, m.rows, m.cols, m.heightRange, m.seaLevel, h.grid, h.mask);
      }},
-    {"QZInvertHeightMap@28",
+    {qz::exportName::QZInvertHeightMap,
      [](const char* name, HostMap& h, const MapCall& m) {
        exportAs<decltype(&QZInvertHeightMap)>(name)(h.grid.data(), h.mask.data(),
                                                     h.levels.data(), m.rows, m.cols,
@@ -89,7 +90,7 @@ const EditExport kExports[] = {
        if (!invertible(m.heightRange, h.levels.size())) return;
        invertHeightMap(h.grid, m.rows, m.cols, m.heightRange, m.seaLevel, {h.grid, h.mask, h.levels});
      }},
-    {"QZMoveSeaLevel@20",
+    {qz::exportName::QZMoveSeaLevel,
      [](const char* name, HostMap& h, const MapCall& m) {
        exportAs<decltype(&QZMoveSeaLevel)>(name)(h.mask.data(), h.levels.data(), m.rows, m.cols,
                                                  m.seaLevel);
@@ -99,7 +100,7 @@ const EditExport kExports[] = {
                           m.seaLevel};
      },
      [](HostMap& h, const MapCall& m) { maskLevelMap(h.levels, m.seaLevel, h.mask); }},
-    {"QZSwapRows@12",
+    {qz::exportName::QZSwapRows,
      [](const char* name, HostMap& h, const MapCall& m) {
        exportAs<decltype(&QZSwapRows)>(name)(h.levels.data(), m.rows, m.cols);
      },

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "random_map.hpp"
 #include "clock.hpp"
 #include "dll_under_test.hpp"
@@ -124,7 +125,7 @@ class DllFloatingPointModes : public ::testing::Test {
 std::vector<HostCall> deterministicCalls(RandomMaps& random) {
   std::vector<HostCall> calls;
   for (const char* name : allExportNames()) {
-    if (std::string(name) == "QZGenRandom@28") continue;
+    if (std::string(name) == qz::exportName::QZGenRandom) continue;
     for (int i = 0; i < 40; ++i) calls.push_back(mapCall(name, workingMapArguments(name, random, 24), random));
   }
   return calls;
@@ -190,7 +191,7 @@ TEST_F(DllFloatingPointModes, GenerationEqualsTheCoreForItsSecondUnderEveryMode)
   RandomMaps random(4102);
   ModeChanges changes;
   for (const Generation& g : kGenerations) {
-    const HostCall call = mapCall("QZGenRandom@28", g.m, random);
+    const HostCall call = mapCall(qz::exportName::QZGenRandom, g.m, random);
     for (const FpModes& modes : hostModes(standard_)) {
       for (;;) {
         const std::uint32_t seed = clockSeed();
@@ -249,7 +250,7 @@ TEST_F(DllFloatingPointModes, TheHostModesChangeNaiveRounding) {
 TEST_F(DllFloatingPointModes, EveryExportWorksWithTheStackMisaligned) {
   RandomMaps random(4103);
   for (const char* name : allExportNames()) {
-    const bool generator = std::string(name) == "QZGenRandom@28";
+    const bool generator = std::string(name) == qz::exportName::QZGenRandom;
     for (int i = 0; i < (generator ? 4 : 25); ++i) {
       MapArguments m = workingMapArguments(name, random, generator ? 512 : 90);
       if (generator && i == 0) m = {512, 512, 512, 128, 0};

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "qz/export_names.h"
 #include "QZRandomMapFuncs.h"
 #include "clock.hpp"
 #include "dll_under_test.hpp"
@@ -23,7 +24,7 @@ struct Map {
 };
 
 TEST(DllGenerate, GivesTheCoreResultForTheClockSecondOfTheCall) {
-  const auto generate = exportAs<GenRandomFn>("QZGenRandom@28");
+  const auto generate = exportAs<GenRandomFn>(qz::exportName::QZGenRandom);
   ASSERT_NE(generate, nullptr);
   for (std::int32_t side : {1, 16, 256, 512}) {
     for (;;) {

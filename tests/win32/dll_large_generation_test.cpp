@@ -15,6 +15,7 @@
 #include <cstring>
 #include <span>
 
+#include "qz/export_names.h"
 #include "QZRandomMapFuncs.h"
 #include "address_space.hpp"
 #include "clock.hpp"
@@ -51,7 +52,7 @@ std::uint32_t startOfNextSecond() {
 }
 
 TEST(DllLargeGeneration, A16384SquareSucceedsAndEqualsTheCore) {
-  const auto generate = exportAs<decltype(&QZGenRandom)>("QZGenRandom@28");
+  const auto generate = exportAs<decltype(&QZGenRandom)>(qz::exportName::QZGenRandom);
   ASSERT_NE(generate, nullptr) << "QZRandomMapFuncs.dll did not load";
   const BigMap host;
   ASSERT_TRUE(host.allocated()) << "the host's 1 GiB of buffers do not fit in this process";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "random_map.hpp"
 #include "dll_under_test.hpp"
 #include "host_call.hpp"
@@ -24,13 +25,13 @@ namespace {
 
 using test::RandomMaps;
 
-constexpr const char* kDraw = "QZDrawPic3D@24";
-constexpr const char* kGenerate = "QZGenRandom@28";
-constexpr const char* kInvert = "QZInvertHeightMap@28";
-constexpr const char* kMoveSea = "QZMoveSeaLevel@20";
-constexpr const char* kImport = "QZProcessAfterLoad@20";
-constexpr const char* kImportBmp = "QZProcessAfterLoadBMP@28";
-constexpr const char* kSwap = "QZSwapRows@12";
+constexpr const char* kDraw = qz::exportName::QZDrawPic3D;
+constexpr const char* kGenerate = qz::exportName::QZGenRandom;
+constexpr const char* kInvert = qz::exportName::QZInvertHeightMap;
+constexpr const char* kMoveSea = qz::exportName::QZMoveSeaLevel;
+constexpr const char* kImport = qz::exportName::QZProcessAfterLoad;
+constexpr const char* kImportBmp = qz::exportName::QZProcessAfterLoadBMP;
+constexpr const char* kSwap = qz::exportName::QZSwapRows;
 
 bool hasGrid(const std::string& name) { return name != kMoveSea && name != kSwap; }
 std::size_t bufferCount(const std::string& name) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "QZRandomMapFuncs.h"
 #include "address_space.hpp"
 #include "clock.hpp"
@@ -111,11 +112,11 @@ Fn dll(const char* name) {
 }
 
 TEST_F(DllMemory, OverlappingCallsThatCannotGetWorkingCopiesTouchNothing) {
-  const auto invert = dll<decltype(&QZInvertHeightMap)>("QZInvertHeightMap@28");
-  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>("QZProcessAfterLoadBMP@28");
-  const auto load = dll<decltype(&QZProcessAfterLoad)>("QZProcessAfterLoad@20");
-  const auto sea = dll<decltype(&QZMoveSeaLevel)>("QZMoveSeaLevel@20");
-  const auto generate = dll<decltype(&QZGenRandom)>("QZGenRandom@28");
+  const auto invert = dll<decltype(&QZInvertHeightMap)>(qz::exportName::QZInvertHeightMap);
+  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>(qz::exportName::QZProcessAfterLoadBMP);
+  const auto load = dll<decltype(&QZProcessAfterLoad)>(qz::exportName::QZProcessAfterLoad);
+  const auto sea = dll<decltype(&QZMoveSeaLevel)>(qz::exportName::QZMoveSeaLevel);
+  const auto generate = dll<decltype(&QZGenRandom)>(qz::exportName::QZGenRandom);
   const OverlappingCall kCalls[] = {
       {"inversion, land mask = level map",
        [&](const Host& h) { invert(h.heights(), h.mask.data(), h.mask.data(), kSide, kSide, kRange, kSea); }},
@@ -162,11 +163,11 @@ struct DirectCall {
 };
 
 TEST_F(DllMemory, CallsOverSeparateBuffersNeedNoWorkingMemory) {
-  const auto invert = dll<decltype(&QZInvertHeightMap)>("QZInvertHeightMap@28");
-  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>("QZProcessAfterLoadBMP@28");
-  const auto load = dll<decltype(&QZProcessAfterLoad)>("QZProcessAfterLoad@20");
-  const auto sea = dll<decltype(&QZMoveSeaLevel)>("QZMoveSeaLevel@20");
-  const auto swap = dll<decltype(&QZSwapRows)>("QZSwapRows@12");
+  const auto invert = dll<decltype(&QZInvertHeightMap)>(qz::exportName::QZInvertHeightMap);
+  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>(qz::exportName::QZProcessAfterLoadBMP);
+  const auto load = dll<decltype(&QZProcessAfterLoad)>(qz::exportName::QZProcessAfterLoad);
+  const auto sea = dll<decltype(&QZMoveSeaLevel)>(qz::exportName::QZMoveSeaLevel);
+  const auto swap = dll<decltype(&QZSwapRows)>(qz::exportName::QZSwapRows);
   const DirectCall kCalls[] = {
       {"inversion",
        [&](const Host& h) { invert(h.heights(), h.mask.data(), h.levels.data(), kSide, kSide, kRange, kSea); },
@@ -199,7 +200,7 @@ TEST_F(DllMemory, CallsOverSeparateBuffersNeedNoWorkingMemory) {
 }
 
 TEST_F(DllMemory, GenerationOverSeparateBuffersNeedsNoWorkingMemory) {
-  const auto generate = dll<decltype(&QZGenRandom)>("QZGenRandom@28");
+  const auto generate = dll<decltype(&QZGenRandom)>(qz::exportName::QZGenRandom);
   for (;;) {
     const std::uint32_t seed = clockSeed();
     runStarved([&] {
@@ -222,7 +223,7 @@ TEST_F(DllMemory, PreviewNeedsNoWorkingMemory) {
   const HMODULE gl = GetModuleHandleA("opengl32.dll");
   const auto calls = reinterpret_cast<CallsFn>(reinterpret_cast<void*>(GetProcAddress(gl, "qzStandInCalls")));
   const auto clear = reinterpret_cast<ClearFn>(reinterpret_cast<void*>(GetProcAddress(gl, "qzStandInClear")));
-  const auto draw = dll<decltype(&QZDrawPic3D)>("QZDrawPic3D@24");
+  const auto draw = dll<decltype(&QZDrawPic3D)>(qz::exportName::QZDrawPic3D);
   constexpr std::int32_t kRows = 12, kCols = 9;
   const Contents contents(7);
   std::vector<std::int16_t> grid(contents.grid.begin(), contents.grid.begin() + (kRows + 1) * (kCols + 1));
@@ -242,9 +243,9 @@ TEST_F(DllMemory, PreviewNeedsNoWorkingMemory) {
 TEST_F(DllMemory, CallsJustBelowTheBufferLimitRefuseBeforeTouchingAnything) {
   constexpr std::int32_t kHuge = 32766;  // grid bytes 2147352578, cells 1073610756
   ASSERT_TRUE(mapSizes(kHuge, kHuge).has_value());
-  const auto invert = dll<decltype(&QZInvertHeightMap)>("QZInvertHeightMap@28");
-  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>("QZProcessAfterLoadBMP@28");
-  const auto generate = dll<decltype(&QZGenRandom)>("QZGenRandom@28");
+  const auto invert = dll<decltype(&QZInvertHeightMap)>(qz::exportName::QZInvertHeightMap);
+  const auto bmp = dll<decltype(&QZProcessAfterLoadBMP)>(qz::exportName::QZProcessAfterLoadBMP);
+  const auto generate = dll<decltype(&QZGenRandom)>(qz::exportName::QZGenRandom);
   SentinelBuffer start(16 * SentinelBuffer::kPage);  // the only mapped part of each buffer
   const std::vector<std::uint8_t> before(start.data(), start.data() + start.size());
   const auto grid = reinterpret_cast<std::int16_t*>(start.data());

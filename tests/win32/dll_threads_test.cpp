@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "random_map.hpp"
 #include "clock.hpp"
 #include "dll_under_test.hpp"
@@ -112,8 +113,8 @@ class DllThreads : public ::testing::Test {
 TEST_F(DllThreads, TwoGenerationsAtTheSameTimeEachGiveTheCoreResult) {
   RandomMaps random(6060);
   const MapArguments kMaps[] = {{512, 512, 512, 128, 0}, {256, 256, 256, 40, 0}};
-  const HostCall calls[] = {mapCall("QZGenRandom@28", kMaps[0], random),
-                            mapCall("QZGenRandom@28", kMaps[1], random)};
+  const HostCall calls[] = {mapCall(qz::exportName::QZGenRandom, kMaps[0], random),
+                            mapCall(qz::exportName::QZGenRandom, kMaps[1], random)};
   CoreGenerations core[] = {{calls[0], kMaps[0]}, {calls[1], kMaps[1]}};
   Failures failures;
   std::atomic<int> checked{0};
@@ -139,14 +140,14 @@ TEST_F(DllThreads, AllExportsAtOnceGiveTheResultsOfSerialCalls) {
   RandomMaps random(6061);
   std::vector<HostCall> calls;
   for (const char* name : allExportNames()) {
-    if (std::string(name) == "QZGenRandom@28") continue;
+    if (std::string(name) == qz::exportName::QZGenRandom) continue;
     for (int i = 0; i < 30; ++i) calls.push_back(mapCall(name, workingMapArguments(name, random, 64), random));
   }
   std::vector<CallOutcome> serial;
   for (const HostCall& call : calls) serial.push_back(runHostCall(call));
 
   const MapArguments generation{256, 256, 256, 100, 0};
-  const HostCall generate = mapCall("QZGenRandom@28", generation, random);
+  const HostCall generate = mapCall(qz::exportName::QZGenRandom, generation, random);
   CoreGenerations core(generate, generation);
 
   constexpr int kWorkers = 4, kRounds = 25;

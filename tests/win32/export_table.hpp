@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "qz_export_names.h"
+#include "qz/export_names.h"
 
 namespace qz::win32 {
 

@@ -1,3 +1,4 @@
+#include "qz/export_names.h"
 #include "host_call.hpp"
 
 #include <windows.h>
@@ -47,13 +48,13 @@ const std::vector<ExportShape>& exportShapes() {
   using enum Buffer;
   using enum Scalar;
   static const std::vector<ExportShape> shapes{
-      {"QZDrawPic3D@24", {kGrid}, {kRows, kCols, kHeightRange, kSeaLevel, kExaggeration}},
-      {"QZGenRandom@28", {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
-      {"QZInvertHeightMap@28", {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
-      {"QZMoveSeaLevel@20", {kCells, kCells}, {kRows, kCols, kSeaLevel}},
-      {"QZProcessAfterLoad@20", {kGrid, kCells}, {kRows, kCols, kHeightRange}},
-      {"QZProcessAfterLoadBMP@28", {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
-      {"QZSwapRows@12", {kCells}, {kRows, kCols}},
+      {qz::exportName::QZDrawPic3D, {kGrid}, {kRows, kCols, kHeightRange, kSeaLevel, kExaggeration}},
+      {qz::exportName::QZGenRandom, {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
+      {qz::exportName::QZInvertHeightMap, {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
+      {qz::exportName::QZMoveSeaLevel, {kCells, kCells}, {kRows, kCols, kSeaLevel}},
+      {qz::exportName::QZProcessAfterLoad, {kGrid, kCells}, {kRows, kCols, kHeightRange}},
+      {qz::exportName::QZProcessAfterLoadBMP, {kGrid, kCells, kCells}, {kRows, kCols, kHeightRange, kSeaLevel}},
+      {qz::exportName::QZSwapRows, {kCells}, {kRows, kCols}},
   };
   return shapes;
 }
@@ -209,14 +210,14 @@ MapArguments workingMapArguments(const char* exportName, test::RandomMaps& rando
   MapArguments m{random.side(maxSide), random.side(maxSide), random.heightRange(),
                  random.seaLevel(), 1.0f};
   const std::string name = exportName;
-  if (name == "QZGenRandom@28") {
+  if (name == qz::exportName::QZGenRandom) {
     std::int32_t side = 1;
     while (side * 2 <= maxSide && random.between(0, 2)) side *= 2;
     m.rows = m.cols = side;
     m.heightRange = random.between(0, 3) ? side : static_cast<std::int32_t>(random.between(-5, 1));
-  } else if (name == "QZInvertHeightMap@28" || name == "QZDrawPic3D@24") {
+  } else if (name == qz::exportName::QZInvertHeightMap || name == qz::exportName::QZDrawPic3D) {
     m.heightRange = random.scaledHeightRange();
-    if (name == "QZDrawPic3D@24") {
+    if (name == qz::exportName::QZDrawPic3D) {
       m.cols = std::max(m.cols, 1);
       // Products on a half, products just off one, and plain ones.
       constexpr float kFactors[] = {0.1f, 0.5f, 1.5f, 2.5f, -0.3f, 1e-3f, 33333.3f};

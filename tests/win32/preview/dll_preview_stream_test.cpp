@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "QZRandomMapFuncs.h"
 #include "map_model.hpp"
 #include "dll_under_test.hpp"
@@ -47,7 +48,7 @@ struct Preview {
 // The calls the DLL makes for one preview.
 Calls drawnThroughDll(const Preview& p, const std::int16_t* grid) {
   standInExport<ClearFn>("qzStandInClear")();
-  exportAs<DrawFn>("QZDrawPic3D@24")(grid, p.rows, p.cols, p.heightRange, p.seaLevel,
+  exportAs<DrawFn>(qz::exportName::QZDrawPic3D)(grid, p.rows, p.cols, p.heightRange, p.seaLevel,
                                      p.exaggeration);
   std::uint32_t count = 0;
   const RecordedCall* calls = standInExport<CallsFn>("qzStandInCalls")(&count);
@@ -63,7 +64,7 @@ Calls drawnByCore(const Preview& p) {
 class DllPreviewStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(exportAs<DrawFn>("QZDrawPic3D@24"), nullptr) << "QZRandomMapFuncs.dll did not load";
+    ASSERT_NE(exportAs<DrawFn>(qz::exportName::QZDrawPic3D), nullptr) << "QZRandomMapFuncs.dll did not load";
     ASSERT_NE(standInExport<CallsFn>("qzStandInCalls"), nullptr)
         << "the DLL is bound to Wine's builtin opengl32, not the stand-in";
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "qz/export_names.h"
 #include "QZRandomMapFuncs.h"
 #include "map_model.hpp"
 #include "dll_under_test.hpp"
@@ -105,7 +106,7 @@ bool looksWhiteOrGreen(Pixel p) {
 }
 
 TEST(ReliefRender, SeaIsBlueHighGroundWhiteOrGreenAndNothingLiesOutsideTheMap) {
-  const auto draw = exportAs<decltype(&QZDrawPic3D)>("QZDrawPic3D@24");
+  const auto draw = exportAs<decltype(&QZDrawPic3D)>(qz::exportName::QZDrawPic3D);
   ASSERT_NE(draw, nullptr) << "QZRandomMapFuncs.dll did not load";
   WglWindow window(kFrame, kFrame);
   ASSERT_EQ(window.failure(), "");
