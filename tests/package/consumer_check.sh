@@ -6,7 +6,7 @@
 # the DLL that its build copied beside it.
 # usage: consumer_check.sh PREFIX BUILD_DIR SONAME|wine [CMAKE_ARG...]
 set -euo pipefail
-prefix=$1 build=$2 run=$3
+prefix=$(realpath "$1") build=$2 run=$3
 shift 3
 source_dir=$(dirname "$0")/consumer
 
