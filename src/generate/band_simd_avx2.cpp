@@ -17,34 +17,18 @@
 #pragma GCC target("avx2")
 #endif
 
+#include "band_square_rule.hpp"
+#include "simd_words_avx2.hpp"
+
 namespace qz::band {
 namespace {
 
-__m256i load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
-void store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+using W = simd::Avx2;
 
-// floor(v / 3) on 16-bit lanes (the SSE2 kernels explain the identity).
-__m256i floorThird(__m256i v) {
-  const __m256i sign = _mm256_srai_epi16(v, 15);
-  const __m256i q = _mm256_mulhi_epi16(_mm256_xor_si256(v, sign), _mm256_set1_epi16(21846));
-  return _mm256_xor_si256(q, sign);
-}
+__m256i load(const void* p) { return W::load(p); }
+void store(void* p, __m256i v) { W::store(p, v); }
 
-// mean + d, any sum outside the 16-bit range stored as -32768.
-__m256i settle(__m256i mean, __m256i d) {
-  const __m256i saturated = _mm256_adds_epi16(mean, d);
-  const __m256i inRange = _mm256_cmpeq_epi16(saturated, _mm256_add_epi16(mean, d));
-  return _mm256_blendv_epi8(_mm256_set1_epi16(-32768), saturated, inRange);
-}
-
-template <int kShift>
-__m256i displace(__m256i words) {
-  return _mm256_srai_epi32(_mm256_xor_si256(words, _mm256_set1_epi32(INT32_MIN)), kShift);
-}
-
-struct Draws {
-  __m256i centre, top, left;
-};
+using Draws = SquareLanes<W>;
 
 // One kind of word out of 24 (w0..w23, three per square): the blend takes
 // position p from the register holding a word of that kind there, the
@@ -67,18 +51,15 @@ Draws wordsOfEightSquares(const std::uint32_t* words) {
 template <int kShift>
 Draws drawsOfEightSquares(const std::uint32_t* words) {
   const Draws w = wordsOfEightSquares(words);
-  return {displace<kShift>(w.centre), displace<kShift>(w.top), displace<kShift>(w.left)};
+  return {displacedLanes<W, kShift>(w.centre), displacedLanes<W, kShift>(w.top),
+          displacedLanes<W, kShift>(w.left)};
 }
 
 void eightSquaresStep2(const BandRows& rows, std::size_t q, const std::uint32_t* words) {
   const Draws d = drawsOfEightSquares<31>(words);
   const __m256i x = load(rows.above + 2 * q), xNext = load(rows.above + 2 * q + 2);
   const __m256i y = load(rows.below + 2 * q), yNext = load(rows.below + 2 * q + 2);
-  const __m256i topEnds = _mm256_add_epi16(x, xNext);
-  const __m256i corners = _mm256_add_epi16(topEnds, _mm256_add_epi16(y, yNext));
-  const __m256i centre = settle(_mm256_srai_epi16(corners, 2), d.centre);
-  const __m256i top = settle(floorThird(_mm256_add_epi16(topEnds, centre)), d.top);
-  const __m256i left = settle(floorThird(_mm256_add_epi16(_mm256_add_epi16(x, y), centre)), d.left);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
   // Lane 1 of each 32-bit group (odd columns) from the new values.
   store(rows.above + 2 * q, _mm256_blend_epi16(x, _mm256_slli_epi32(top, 16), 0xAA));
   store(rows.centre + 2 * q, _mm256_blend_epi16(left, _mm256_slli_epi32(centre, 16), 0xAA));
@@ -96,9 +77,9 @@ Draws drawsOfFourSquaresStep4(const std::uint32_t* words) {
   const __m128 w1w4 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(0, 0, 1, 1));
   const __m128 w7w10 = _mm_shuffle_ps(w1, w2, _MM_SHUFFLE(2, 2, 3, 3));
   const __m128 w2w5 = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(1, 1, 2, 2));
-  return {displace<30>(widen(_mm_shuffle_ps(w0, w6w9, _MM_SHUFFLE(2, 0, 3, 0)))),
-          displace<30>(widen(_mm_shuffle_ps(w1w4, w7w10, _MM_SHUFFLE(2, 0, 2, 0)))),
-          displace<30>(widen(_mm_shuffle_ps(w2w5, w2, _MM_SHUFFLE(3, 0, 2, 0))))};
+  return {displacedLanes<W, 30>(widen(_mm_shuffle_ps(w0, w6w9, _MM_SHUFFLE(2, 0, 3, 0)))),
+          displacedLanes<W, 30>(widen(_mm_shuffle_ps(w1w4, w7w10, _MM_SHUFFLE(2, 0, 2, 0)))),
+          displacedLanes<W, 30>(widen(_mm_shuffle_ps(w2w5, w2, _MM_SHUFFLE(3, 0, 2, 0))))};
 }
 
 void fourSquaresStep4(const BandRows& rows, std::size_t q, const std::uint32_t* words) {
@@ -106,11 +87,7 @@ void fourSquaresStep4(const BandRows& rows, std::size_t q, const std::uint32_t* 
   const __m256i x = load(rows.above + 4 * q), xNext = load(rows.above + 4 * q + 4);
   const __m256i y = load(rows.below + 4 * q), yNext = load(rows.below + 4 * q + 4);
   const __m256i z = load(rows.centre + 4 * q);
-  const __m256i topEnds = _mm256_add_epi16(x, xNext);
-  const __m256i corners = _mm256_add_epi16(topEnds, _mm256_add_epi16(y, yNext));
-  const __m256i centre = settle(_mm256_srai_epi16(corners, 2), d.centre);
-  const __m256i top = settle(floorThird(_mm256_add_epi16(topEnds, centre)), d.top);
-  const __m256i left = settle(floorThird(_mm256_add_epi16(_mm256_add_epi16(x, y), centre)), d.left);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
   // Lane 0 of each 64-bit group is the corner column, lane 2 the centre's.
   store(rows.above + 4 * q, _mm256_blend_epi16(x, _mm256_slli_epi64(top, 32), 0x44));
   const __m256i withLeft = _mm256_blend_epi16(z, left, 0x11);
@@ -173,11 +150,7 @@ void sixteenSquaresWide(const BandRows& rows, const WideStep& w, std::size_t q,
   const std::int16_t* b = rows.below + step * q;
   const __m256i x = cornersOfSixteen(a, step), xNext = nextCorners(x, a, step);
   const __m256i y = cornersOfSixteen(b, step), yNext = nextCorners(y, b, step);
-  const __m256i topEnds = _mm256_add_epi16(x, xNext);
-  const __m256i corners = _mm256_add_epi16(topEnds, _mm256_add_epi16(y, yNext));
-  const __m256i centre = settle(_mm256_srai_epi16(corners, 2), d.centre);
-  const __m256i top = settle(floorThird(_mm256_add_epi16(topEnds, centre)), d.top);
-  const __m256i left = settle(floorThird(_mm256_add_epi16(_mm256_add_epi16(x, y), centre)), d.left);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
   std::int16_t centres[16], tops[16], lefts[16];
   store(centres, centre);
   store(tops, top);

@@ -10,44 +10,20 @@
 #include <utility>
 
 #include "band_kernels.hpp"
+#include "band_square_rule.hpp"
+#include "simd_words_sse2.hpp"
 
 namespace qz::band {
 namespace {
 
-__m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-void store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+using W = simd::Sse2;
+
+__m128i load(const void* p) { return W::load(p); }
+void store(void* p, __m128i v) { W::store(p, v); }
 __m128i load32(const std::uint32_t* p) { return load(p); }
 
-// floor(v / 3) on 16-bit lanes: for v < 0, floor(v/3) = ~floor(~v/3) and
-// ~v >= 0; for 0 <= x < 2^15, mulhi(x, 21846) = floor(x * (2^16+2)/3 / 2^16)
-// is floor(x/3), the excess 2x/(3*2^16) staying below 1/3.
-__m128i floorThird(__m128i v) {
-  const __m128i sign = _mm_srai_epi16(v, 15);
-  const __m128i q = _mm_mulhi_epi16(_mm_xor_si128(v, sign), _mm_set1_epi16(21846));
-  return _mm_xor_si128(q, sign);
-}
-
-// mean + d stored as a real result: any sum outside the 16-bit range, above
-// or below, becomes -32768. The saturating and the wrapping sums differ
-// exactly when it is outside.
-__m128i settle(__m128i mean, __m128i d) {
-  const __m128i saturated = _mm_adds_epi16(mean, d);
-  const __m128i inRange = _mm_cmpeq_epi16(saturated, _mm_add_epi16(mean, d));
-  return _mm_or_si128(_mm_and_si128(inRange, saturated),
-                      _mm_andnot_si128(inRange, _mm_set1_epi16(-32768)));
-}
-
-// Displacement at step 2^k: floor((u - 2^31) / 2^(32-k)), an arithmetic
-// shift of u - 2^31, which is u with its top bit flipped read as signed.
-template <int kShift>
-__m128i displace(__m128i words) {
-  return _mm_srai_epi32(_mm_xor_si128(words, _mm_set1_epi32(INT32_MIN)), kShift);
-}
-
 // The words of four squares, one square per 32-bit lane.
-struct Draws {
-  __m128i centre, top, left;
-};
+using Draws = SquareLanes<W>;
 
 __m128 asFloats(__m128i v) { return _mm_castsi128_ps(v); }
 __m128i asInts(__m128 v) { return _mm_castps_si128(v); }
@@ -69,7 +45,8 @@ Draws wordsOfFourSquares(const std::uint32_t* words) {
 template <int kShift>
 Draws drawsOfFourSquares(const std::uint32_t* words) {
   const Draws w = wordsOfFourSquares(words);
-  return {displace<kShift>(w.centre), displace<kShift>(w.top), displace<kShift>(w.left)};
+  return {displacedLanes<W, kShift>(w.centre), displacedLanes<W, kShift>(w.top),
+          displacedLanes<W, kShift>(w.left)};
 }
 
 // Four squares of step 2 from square q: one 32-bit group per square, the
@@ -78,11 +55,7 @@ void fourSquaresStep2(const BandRows& rows, std::size_t q, const std::uint32_t* 
   const Draws d = drawsOfFourSquares<31>(words);
   const __m128i x = load(rows.above + 2 * q), xNext = load(rows.above + 2 * q + 2);
   const __m128i y = load(rows.below + 2 * q), yNext = load(rows.below + 2 * q + 2);
-  const __m128i topEnds = _mm_add_epi16(x, xNext);
-  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
-  const __m128i centre = settle(_mm_srai_epi16(corners, 2), d.centre);
-  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), d.top);
-  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), d.left);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
   const __m128i low = _mm_set1_epi32(0xFFFF);
   store(rows.above + 2 * q, _mm_or_si128(_mm_and_si128(x, low), _mm_slli_epi32(top, 16)));
   store(rows.centre + 2 * q, _mm_or_si128(_mm_and_si128(left, low), _mm_slli_epi32(centre, 16)));
@@ -96,11 +69,7 @@ void twoSquaresStep4(const BandRows& rows, std::size_t q, __m128i dCentre, __m12
   const __m128i x = load(rows.above + 4 * q), xNext = load(rows.above + 4 * q + 4);
   const __m128i y = load(rows.below + 4 * q), yNext = load(rows.below + 4 * q + 4);
   const __m128i z = load(rows.centre + 4 * q);
-  const __m128i topEnds = _mm_add_epi16(x, xNext);
-  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
-  const __m128i centre = settle(_mm_srai_epi16(corners, 2), dCentre);
-  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), dTop);
-  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), dLeft);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, {dCentre, dTop, dLeft});
   const __m128i lane0 = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
   const __m128i lane2 = _mm_slli_epi64(lane0, 32);
   const __m128i centreLane = _mm_and_si128(_mm_slli_epi64(centre, 32), lane2);
@@ -161,11 +130,7 @@ void eightSquaresWide(const BandRows& rows, std::size_t step, __m128i shift, std
   const std::int16_t* b = rows.below + step * q;
   const __m128i x = cornersOfEight(a, step), xNext = nextCorners(x, a, step);
   const __m128i y = cornersOfEight(b, step), yNext = nextCorners(y, b, step);
-  const __m128i topEnds = _mm_add_epi16(x, xNext);
-  const __m128i corners = _mm_add_epi16(topEnds, _mm_add_epi16(y, yNext));
-  const __m128i centre = settle(_mm_srai_epi16(corners, 2), d.centre);
-  const __m128i top = settle(floorThird(_mm_add_epi16(topEnds, centre)), d.top);
-  const __m128i left = settle(floorThird(_mm_add_epi16(_mm_add_epi16(x, y), centre)), d.left);
+  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
   std::int16_t centres[8], tops[8], lefts[8];
   store(centres, centre);
   store(tops, top);
