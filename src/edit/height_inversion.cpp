@@ -3,36 +3,39 @@
 #include "level_divisor.hpp"
 #include "sea_level.hpp"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace qz {
 namespace {
 
-// Inverts `count` samples; `to` may be `from` itself.
-void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
-                   std::int16_t* to) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // (heightRange - 1) - h keeps its low 16 bits: 16-bit wrapping arithmetic.
+// Whole blocks of eight samples inverted; returns how many. (heightRange -
+// 1) - h keeps its low 16 bits: 16-bit wrapping arithmetic.
+std::size_t invertBlocksSse2(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
+                             std::int16_t* to) {
   const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
+  std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_sub_epi16(constant, h));
   }
-#endif
+  return i;
+}
+
+// Inverts `count` samples; `to` may be `from` itself.
+void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
+                   std::int16_t* to, SimdLevel level) {
+  std::size_t i = level >= SimdLevel::sse2 ? invertBlocksSse2(from, count, heightRange, to) : 0;
   for (; i < count; ++i) to[i] = invertedHeight(from[i], heightRange);
 }
 
-// One row of cells: inverted samples, their levels and land marks. `to`
-// may be `from` itself; the level and mask rows are separate from both.
-void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
-                 const InversionLevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
+// Whole blocks of sixteen cells: inverted samples and their levels; returns
+// how many.
+std::size_t invertCellBlocksSse2(const std::int16_t* from, std::size_t count,
+                                 std::int32_t heightRange, const InversionLevelDivisor& divisor,
+                                 std::int16_t* to, std::uint8_t* levels) {
   const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
   const __m128i lowByte = _mm_set1_epi16(0xFF);
+  std::size_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m128i low = _mm_sub_epi16(
         constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
@@ -45,7 +48,17 @@ void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heigh
     _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + i),
                      _mm_packus_epi16(lowLevels, highLevels));
   }
-#endif
+  return i;
+}
+
+// One row of cells: inverted samples, their levels and land marks. `to`
+// may be `from` itself; the level and mask rows are separate from both.
+void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
+                 const InversionLevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels,
+                 SimdLevel level) {
+  std::size_t i = level >= SimdLevel::sse2
+                      ? invertCellBlocksSse2(from, count, heightRange, divisor, to, levels)
+                      : 0;
   for (; i < count; ++i) {
     to[i] = invertedHeight(from[i], heightRange);
     levels[i] = divisor.level(to[i]);
@@ -56,9 +69,9 @@ void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heigh
 
 void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows,
                      std::int32_t cols, std::int32_t heightRange, std::uint32_t seaLevel,
-                     const InvertedMap& out) {
+                     const InvertedMap& out, SimdLevel level) {
   if (rows == 0 || cols == 0) {  // border samples only, and no level
-    invertSamples(heightGrid.data(), heightGrid.size(), heightRange, out.heightGrid.data());
+    invertSamples(heightGrid.data(), heightGrid.size(), heightRange, out.heightGrid.data(), level);
     return;
   }
   const std::size_t width = static_cast<std::size_t>(cols);
@@ -66,12 +79,13 @@ void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows
   for (std::int32_t r = 0; r < rows; ++r) {
     const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
     invertCells(&heightGrid[sample], width, heightRange, divisor, &out.heightGrid[sample],
-                &out.levelMap[cell]);
+                &out.levelMap[cell], level);
     out.heightGrid[sample + width] = invertedHeight(heightGrid[sample + width], heightRange);
-    maskLevelMap(out.levelMap.subspan(cell, width), seaLevel, out.landMask.subspan(cell, width));
+    maskLevelMap(out.levelMap.subspan(cell, width), seaLevel, out.landMask.subspan(cell, width),
+                 level);
   }
   const std::size_t lastRow = sampleIndex(rows, 0, cols);
-  invertSamples(&heightGrid[lastRow], width + 1, heightRange, &out.heightGrid[lastRow]);
+  invertSamples(&heightGrid[lastRow], width + 1, heightRange, &out.heightGrid[lastRow], level);
 }
 
 }  // namespace qz

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 #include "height_inversion.hpp"
 
@@ -41,7 +39,6 @@ class InversionLevelDivisor {
 
   std::uint8_t level(std::int16_t inverted) const { return invertedLevel(inverted, scale_); }
 
-#if defined(__SSE2__)
   // Quotients of eight heights in 16-bit lanes; their low bytes are levels.
   __m128i quotients(__m128i n) const {
     if (kind_ == Kind::kHalfRange)
@@ -54,7 +51,6 @@ class InversionLevelDivisor {
     if (roundTowardZero_) q = _mm_add_epi16(q, _mm_srli_epi16(q, 15));  // +1 below zero
     return q;
   }
-#endif
 
  private:
   enum class Kind { kMagic, kHalfRange };

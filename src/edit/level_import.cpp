@@ -4,21 +4,18 @@
 
 #include "sea_level.hpp"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace qz {
 namespace {
 
-// One row of interior heights from one row of levels.
-void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t scale,
-                 std::int16_t* heights) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // The low 16 bits of level x scale depend on the low 16 bits of scale only.
+// Whole blocks of sixteen interior heights; returns how many it wrote. The
+// low 16 bits of level x scale depend on the low 16 bits of scale only.
+std::size_t importBlocksSse2(const std::uint8_t* levels, std::size_t count, std::int32_t scale,
+                             std::int16_t* heights) {
   const __m128i factor = _mm_set1_epi16(static_cast<std::int16_t>(scale & 0xFFFF));
   const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(heights + i),
@@ -26,7 +23,13 @@ void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t sca
     _mm_storeu_si128(reinterpret_cast<__m128i*>(heights + i + 8),
                      _mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), factor));
   }
-#endif
+  return i;
+}
+
+// One row of interior heights from one row of levels.
+void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t scale,
+                 std::int16_t* heights, SimdLevel level) {
+  std::size_t i = level >= SimdLevel::sse2 ? importBlocksSse2(levels, count, scale, heights) : 0;
   for (; i < count; ++i) heights[i] = importedHeight(levels[i], scale);
 }
 
@@ -35,16 +38,16 @@ void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t sca
 // which may be that very row, is written.
 void importRows(std::span<const std::uint8_t> levelMap, std::int32_t rows, std::int32_t cols,
                 std::int32_t heightRange, std::span<std::int16_t> heightGrid,
-                const std::uint32_t* seaLevel, std::span<std::uint8_t> landMask) {
+                const std::uint32_t* seaLevel, std::span<std::uint8_t> landMask, SimdLevel level) {
   const std::int32_t scale = heightScale(heightRange);
   const std::int16_t border = midHeight(heightRange);
   const std::size_t width = static_cast<std::size_t>(cols);
   for (std::int32_t r = 0; r < rows && cols > 0; ++r) {
     const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
-    importCells(&levelMap[cell], width, scale, &heightGrid[sample]);
+    importCells(&levelMap[cell], width, scale, &heightGrid[sample], level);
     heightGrid[sample + width] = border;
     if (seaLevel)
-      maskLevelMap(levelMap.subspan(cell, width), *seaLevel, landMask.subspan(cell, width));
+      maskLevelMap(levelMap.subspan(cell, width), *seaLevel, landMask.subspan(cell, width), level);
   }
   // The border row, or every sample of a map without cells.
   const std::size_t borderFrom = cols > 0 ? sampleIndex(rows, 0, cols) : 0;
@@ -56,15 +59,15 @@ void importRows(std::span<const std::uint8_t> levelMap, std::int32_t rows, std::
 
 void importLevelMap(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::span<std::int16_t> heightGrid) {
-  importRows(levelMap, rows, cols, heightRange, heightGrid, nullptr, {});
+                    std::span<std::int16_t> heightGrid, SimdLevel level) {
+  importRows(levelMap, rows, cols, heightRange, heightGrid, nullptr, {}, level);
 }
 
 void importLevelMapWithMask(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                             std::int32_t cols, std::int32_t heightRange,
                             std::uint32_t seaLevel, std::span<std::int16_t> heightGrid,
-                            std::span<std::uint8_t> landMask) {
-  importRows(levelMap, rows, cols, heightRange, heightGrid, &seaLevel, landMask);
+                            std::span<std::uint8_t> landMask, SimdLevel level) {
+  importRows(levelMap, rows, cols, heightRange, heightGrid, &seaLevel, landMask, level);
 }
 
 }  // namespace qz

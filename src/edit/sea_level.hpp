@@ -1,16 +1,15 @@
-// Land masks of level maps.
+// The land mask of a level map for a sea level.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "simd_level.hpp"
+
 namespace qz {
 
-// Byte k of landMask becomes the land mark of byte k of levelMap: the mask
-// has the level map's layout, so no row or column is needed. The spans have
-// the same size; landMask may be levelMap itself (byte k is read before it
-// is written), or else shares no memory with it.
+// landMask[i] = landMark(levelMap[i], seaLevel); the two may be one buffer.
 void maskLevelMap(std::span<const std::uint8_t> levelMap, std::uint32_t seaLevel,
-                  std::span<std::uint8_t> landMask);
+                  std::span<std::uint8_t> landMask, SimdLevel level = bestSimdLevel());
 
 }  // namespace qz

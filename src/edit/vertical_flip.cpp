@@ -5,14 +5,11 @@
 
 #include "map_model.hpp"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace qz {
 namespace {
 
-#if defined(__SSE2__)
 // Bytes of both rows the prefetch runs ahead of the swap. The lower row of
 // each pair walks backwards a row at a time, which the hardware prefetchers
 // do not follow; a few rows ahead covers the cache's latency on large maps.
@@ -30,14 +27,12 @@ void swapBlock(std::uint8_t* a, std::uint8_t* b) {
   store(a, b0), store(a + 16, b1), store(a + 32, b2), store(a + 48, b3);
   store(b, a0), store(b + 16, a1), store(b + 32, a2), store(b + 48, a3);
 }
-#endif
 
-// Swaps rows a and b, width bytes each, while prefetching the same columns
-// of the rows aNext and bNext that a later pair will swap.
-void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width,
-              [[maybe_unused]] const std::uint8_t* aNext, [[maybe_unused]] const std::uint8_t* bNext) {
+// The columns of rows a and b that whole 16-byte blocks cover, swapped;
+// returns how many bytes of each row.
+std::size_t swapBlocksSse2(std::uint8_t* a, std::uint8_t* b, std::size_t width,
+                           const std::uint8_t* aNext, const std::uint8_t* bNext) {
   std::size_t i = 0;
-#if defined(__SSE2__)
   for (; i + kBlock <= width; i += kBlock) {
     prefetch(aNext + i), prefetch(bNext + i);
     swapBlock(a + i, b + i);
@@ -46,20 +41,23 @@ void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width,
     const __m128i upper = load(a + i), lower = load(b + i);
     store(a + i, lower), store(b + i, upper);
   }
-#endif
+  return i;
+}
+
+// Swaps rows a and b, width bytes each, while prefetching the same columns
+// of the rows aNext and bNext that a later pair will swap.
+void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width, const std::uint8_t* aNext,
+              const std::uint8_t* bNext, SimdLevel level) {
+  std::size_t i = level >= SimdLevel::sse2 ? swapBlocksSse2(a, b, width, aNext, bNext) : 0;
   for (; i < width; ++i) std::swap(a[i], b[i]);
 }
 
 // How many rows ahead to prefetch: kPrefetchBytes rounded up to whole rows,
 // at most half the map (rounded up) so that the rows prefetched for any
 // pair still lie inside it.
-std::size_t prefetchRows([[maybe_unused]] std::int32_t rows, [[maybe_unused]] std::size_t width) {
-#if defined(__SSE2__)
+std::size_t prefetchRows(std::int32_t rows, std::size_t width) {
   const std::size_t ahead = (kPrefetchBytes + width - 1) / width;
   return std::min(ahead, (static_cast<std::size_t>(rows) + 1) / 2);
-#else
-  return 0;
-#endif
 }
 
 }  // namespace
@@ -72,14 +70,15 @@ void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t
     std::memcpy(&flipped[cellIndex(rows - 1 - r, 0, cols)], &map[cellIndex(r, 0, cols)], width);
 }
 
-void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols) {
+void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols,
+                     SimdLevel level) {
   if (map.empty()) return;
   const std::size_t width = static_cast<std::size_t>(cols);
   const std::size_t ahead = prefetchRows(rows, width) * width;
   for (std::int32_t i = 0; i < rows - 1 - i; ++i) {
     std::uint8_t* upper = map.data() + cellIndex(i, 0, cols);
     std::uint8_t* lower = map.data() + cellIndex(rows - 1 - i, 0, cols);
-    swapRows(upper, lower, width, upper + ahead, lower - ahead);
+    swapRows(upper, lower, width, upper + ahead, lower - ahead, level);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "simd_level.hpp"
+
 namespace qz {
 
 // Writes map, rows x cols bytes, into flipped with its rows in reverse
@@ -14,6 +16,7 @@ void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t
 
 // The same flip within one buffer: rows i and rows-1-i change places, from
 // the outside inward; a middle row stays where it is.
-void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols);
+void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols,
+                     SimdLevel level = bestSimdLevel());
 
 }  // namespace qz

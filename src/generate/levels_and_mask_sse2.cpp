@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "generate_map.hpp"
+#include "land_mark_lanes.hpp"
 #include "levels_and_mask.hpp"
 
 namespace qz::levels {
@@ -10,20 +11,15 @@ namespace qz::levels {
 void deriveRowSse2(const std::int16_t* heights, std::uint8_t* levels, std::uint8_t* marks,
                    std::size_t count, int shift, std::uint32_t seaLevel) {
   const __m128i shiftCount = _mm_cvtsi32_si128(shift);
-  // A level is land when level - seaLevel, saturated at 0, is not 0; a sea
-  // level of 255 or more leaves no land at all.
-  const bool anyLand = seaLevel < 255;
-  const __m128i sea = _mm_set1_epi8(static_cast<char>(anyLand ? seaLevel : 255));
-  const __m128i landIfAny = anyLand ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+  const LandMarkLanes landMarks(seaLevel);
   std::size_t c = 0;
   for (; c + 16 <= count; c += 16) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heights + c));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heights + c + 8));
     const __m128i level =
         _mm_packus_epi16(_mm_sra_epi16(low, shiftCount), _mm_sra_epi16(high, shiftCount));
-    const __m128i sea0 = _mm_cmpeq_epi8(_mm_subs_epu8(level, sea), _mm_setzero_si128());
     _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + c), level);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(marks + c), _mm_andnot_si128(sea0, landIfAny));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(marks + c), landMarks(level));
   }
   for (; c < count; ++c) {
     levels[c] = generatedLevel(heights[c], std::int32_t{1} << shift);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "land_mark_lanes.hpp"
 
 namespace qz {
 namespace {
@@ -61,6 +64,25 @@ TEST(MapModel, LandIsALevelAboveTheSeaComparedUnsigned) {
        {Case{100, 99, 255}, {100, 100, 0}, {255, 254, 255}, {255, 255, 0},
         {255, 4294967295u, 0}, {255, 2147483648u, 0}, {1, 0, 255}, {0, 0, 0}})
     EXPECT_EQ(landMark(level, sea), mark) << int(level) << " vs " << sea;
+}
+
+// The vector form of the rule, for every level, at every sea level up to
+// past a byte and at the ends of the unsigned range.
+TEST(MapModel, LandMarkLanesEqualTheRuleForEveryLevel) {
+  std::vector<std::uint32_t> seas;
+  for (std::uint32_t sea = 0; sea <= 300; ++sea) seas.push_back(sea);
+  for (std::uint32_t sea : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFF00u, 0xFFFFFFFFu}) seas.push_back(sea);
+  for (std::uint32_t sea : seas) {
+    const LandMarkLanes marks(sea);
+    for (int first = 0; first < 256; first += 16) {
+      std::uint8_t levels[16], got[16];
+      for (int k = 0; k < 16; ++k) levels[k] = static_cast<std::uint8_t>(first + k);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(got),
+                       marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))));
+      for (int k = 0; k < 16; ++k)
+        ASSERT_EQ(got[k], landMark(levels[k], sea)) << "level " << first + k << " sea " << sea;
+    }
+  }
 }
 
 TEST(MapModel, IndicesFollowTheRowMajorLayouts) {
