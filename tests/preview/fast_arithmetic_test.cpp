@@ -17,18 +17,6 @@
 namespace qz::testing {
 namespace {
 
-// Every scale from -70000 to 70000 and a spread of larger ones, both signs.
-std::vector<std::int32_t> scalesWorthTrying() {
-  std::vector<std::int32_t> scales;
-  for (std::int32_t s = -2100; s <= 2100; ++s)
-    if (s != 0) scales.push_back(s);
-  for (std::int32_t s = 2101; s <= 70000; s += 37) scales.push_back(s), scales.push_back(-s);
-  for (std::int32_t p = 1 << 11; p <= 1 << 22; p <<= 1)
-    for (std::int32_t s : {p - 1, p, p + 1}) scales.push_back(s), scales.push_back(-s);
-  for (std::int32_t s : {65535, 65536, 65537, (1 << 23) - 1, -(1 << 23)}) scales.push_back(s);
-  return scales;
-}
-
 TEST(FastArithmetic, ScaledYEqualsTheExactRoundingForEveryLevel) {
   std::mt19937 random(41);
   std::vector<float> factors{0.1f, 0.5f, 1.0f, 1.5f, 2.0f, 3.0f, -0.5f, 0.0f, -0.0f, 1e-7f,
