@@ -50,8 +50,15 @@ help)
   for cmd in generate import invert sea flip preview info; do
     ok "$cmd" --help; has "Usage"; has "$cmd"
   done
-  expect_error 2 "" frobnicate
+  expect_error 2 "frobnicate: is not a subcommand" frobnicate
+  expect_error 2 "frobnicate: is not a subcommand" help frobnicate
   expect_error 2 "required" generate
+  # "help SUB" is "SUB --help".
+  for cmd in generate import invert sea flip preview info; do
+    ok "$cmd" --help; wanted=$out
+    ok help "$cmd"; [ "$out" = "$wanted" ] || fail "help $cmd differs from $cmd --help"
+  done
+  ok help; has "generate"
   ;;
 generate)
   ok generate m --size 256 --sea-level 120
@@ -172,7 +179,7 @@ info)
   ok generate g --size 256 --sea-level 128
   ok info g
   for line in "map           g" "size          256 x 256 cells, 257 x 257 height samples" \
-              "height range  256 (1 height units per level)" "sea level     128" \
+              "height range  256 (1 height unit per level)" "sea level     128" \
               "land " "heights " "levels        histogram"; do has "$line"; done
   total=$(printf '%s\n' "$out" | awk '/^ +[0-9]+- *[0-9]+ +[0-9]+/ { n += $2 } END { print n }')
   [ "$total" = 65536 ] || fail "histogram counts $total cells"
@@ -186,17 +193,22 @@ errors)
   expect_error 1 "text.png: is not an image" import text.png m
   expect_error 1 "empty.png: is not an image" import empty.png m
   expect_error 1 "folder.png: is a folder" import folder.png m
-  expect_error 1 "--size 300: is not a power of two" generate m --size 300
-  expect_error 1 "--size 8192: is too large for a 32-bit host" generate m --size 8192
-  expect_error 1 "--size 128: is below 256" generate m --size 128
-  expect_error 1 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
-  expect_error 1 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
-  expect_error 1 "--level 300: is out of range" sea g --level 300
-  expect_error 1 "needs --level or --land" sea g
-  expect_error 1 "--land: must be a share from 0 to 100" sea g --land 101
+  # A command line that asks for something impossible is malformed: status 2.
+  expect_error 2 "--size 300: is not a power of two" generate m --size 300
+  expect_error 2 "--size 8192: is too large for a 32-bit host" generate m --size 8192
+  expect_error 2 "--size 128: is below 256" generate m --size 128
+  expect_error 2 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
+  expect_error 2 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
+  expect_error 2 "--level 300: is out of range" sea g --level 300
+  expect_error 2 "needs --level or --land" sea g
+  expect_error 2 "--land: must be a share from 0 to 100" sea g --land 101
   expect_error 2 "excludes" sea g --land 50 --level 3
-  expect_error 1 "--height-range 100: is out of range" import g/levels.png m --height-range 100
-  expect_error 1 "--width 5: is out of range" preview g p.png --width 5
+  expect_error 2 "--height-range 100: is out of range" import g/levels.png m --height-range 100
+  expect_error 2 "--width 5: is out of range" preview g p.png --width 5
+  expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration -1
+  expect_error 2 "Could not convert: --size = x" generate m --size x
+  expect_error 2 "" generate m extra
+  expect_error 2 "" invert g --frobnicate
   expect_error 1 "nowhere: no such map folder" info nowhere
   expect_error 1 "text.png: is not a map folder" info text.png
   [ ! -e m ] || fail "a failed command left m behind"
@@ -206,6 +218,8 @@ errors)
   expect_error 1 "land.png: disagrees with levels.png" info bad1
   cp -r g bad2 && cp g/levels.png bad2/heights.png
   expect_error 1 "heights.png: is not a 16-bit grayscale image" info bad2
+  cp -r g bad7 && cp g/heights.png bad7/levels.png
+  expect_error 1 "levels.png: is not an 8-bit grayscale image" info bad7
   cp -r g bad3 && sed -i 's/"rows": 256/"rows": 128/' bad3/map.json
   expect_error 1 "levels.png: is 256 x 256 pixels, map.json asks for 256 x 128" info bad3
   cp -r g bad4 && echo '{"rows": 256,' >bad4/map.json
