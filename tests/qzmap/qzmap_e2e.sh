@@ -38,10 +38,48 @@ differ() {
   probe same "$1" "$2"
   [ $? -eq 1 ] || fail "$1 and $2 are equal or unreadable"
 }
-no_leftovers() {  # no temporary file or folder left anywhere below .
+no_leftovers() {  # no temporary file, staging folder or lock left anywhere below .
   local left
-  left=$(find . -name '*.tmp-*' -o -name '*.old-*')
+  left=$(find . -name '*.tmp-*' -o -name '*.old-*' -o -name '.qzmap-*')
   [ -z "$left" ] || fail "left behind: $left"
+}
+skip() { echo "SKIP [$case_name]: $*"; exit 77; }
+
+map_files=(map.json heights.png levels.png land.png)
+same_map() {  # same_map A B: the tool's four files are equal byte for byte
+  local f
+  for f in "${map_files[@]}"; do cmp -s "$1/$f" "$2/$f" || return 1; done
+}
+others() {  # every entry of map folder $1 but the tool's four files, with its checksum
+  (cd "$1" && find . -mindepth 1 ! -path ./map.json ! -path ./heights.png ! -path ./levels.png \
+     ! -path ./land.png | LC_ALL=C sort | while IFS= read -r p; do
+    if [ -f "$p" ]; then echo "$p $(sha256sum <"$p")"; else echo "$p $(stat -c %F "$p")"; fi
+  done)
+}
+add_others() {  # a person's own files in map folder $1
+  mkdir -p "$1/notes/deeper"
+  echo "my notes" >"$1/NOTES.txt"
+  printf 'hidden\n' >"$1/.hidden"
+  head -c 5000 /dev/urandom >"$1/notes/deeper/blob.bin"
+  ln -s ../NOTES.txt "$1/notes/link-to-notes"
+}
+# elapsed_ms CMD...: runs CMD like qz and leaves its wall time in $ms.
+elapsed_ms() {
+  local t0
+  t0=$(date +%s%N)
+  "$@"
+  ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+}
+small_map() {  # small_map NAME: a 40 x 30 imported map, quick to write many times
+  [ -f ramp.png ] || probe ramp ramp.png 40 30 || fail "no ramp.png"
+  ok import ramp.png "$1" --sea-level 100
+}
+# A disk of our own, for full-disk and read-only cases: needs mount (root).
+mounted=()
+cleanup_mounts() { local m; for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done; }
+trap cleanup_mounts EXIT
+mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
+  mkdir -p "$1" && mount -t tmpfs -o "$2" qzmap-test "$1" 2>/dev/null && mounted+=("$PWD/$1")
 }
 
 case $case_name in
@@ -238,6 +276,232 @@ errors)
   [ "$(cat keep/note.txt)" = precious ] || fail "keep/ was touched"
   expect_error 1 "keep: exists and is not a map folder" invert g --out keep
   no_leftovers
+  ;;
+kept)
+  # A person's session: a preview and notes kept inside the map folder.
+  ok generate m --size 256
+  ok preview m m/relief.png --width 64 --height 48
+  add_others m
+  before=$(others m)
+  probe ramp pic.png 256 256 || fail "no pic.png"
+  ok generate spare --size 256
+  add_others spare
+  spare_before=$(others spare)
+  for edit in "sea m --level 100" "invert m" "flip m" "sea m --land 30" "generate m --size 256" \
+              "import pic.png m" "invert m --out spare" "preview m m/relief.png --width 32 --height 24"; do
+    cp m/map.json old.json
+    ok $edit
+    [ "$(others spare)" = "$spare_before" ] || fail "$edit: changed spare's other files"
+    case $edit in
+      preview*) ok info m ;;
+      *"--out spare") same_map m spare && fail "$edit: spare is not the inverted map"
+                      ok info spare ;;
+      *) [ "$(others m)" = "$before" ] || fail "$edit: changed other files: $(others m)"
+         ok info m ;;
+    esac
+  done
+  ls m | grep -qx relief.png || fail "relief.png is gone"
+  [ "$(cat m/NOTES.txt)" = "my notes" ] || fail "NOTES.txt changed"
+  no_leftovers
+  # A folder of other things, with no map.json, never becomes a map.
+  mkdir -p keep && echo precious >keep/note.txt
+  for cmd in "generate keep --size 256" "import pic.png keep" "flip m --out keep"; do
+    expect_error 1 "keep: exists and is not a map folder" $cmd
+  done
+  [ "$(ls -A keep)" = note.txt ] && [ "$(cat keep/note.txt)" = precious ] || fail "keep/ was touched"
+  # An empty folder may become one.
+  mkdir empty && ok generate empty --size 256 && ok info empty
+  ;;
+crash)
+  small_map old
+  ok invert old --out new
+  add_others old
+  before=$(others old)
+  # check_killed WHAT: m, after a run stopped at WHAT, reads as the old or the new map.
+  check_killed() {
+    local leftover=0
+    [ -e m/.qzmap-new ] || [ -e m/.qzmap-commit ] && leftover=1
+    ok info m
+    [ $leftover -eq 0 ] || has "recovered m: "
+    same_map m old || same_map m new || fail "$1: m is neither the old nor the new map"
+    [ "$(others m)" = "$before" ] || fail "$1: other files changed"
+    no_leftovers
+  }
+  # The tool's test hook: a hard exit just before write step n, every n.
+  for ((n = 1; n < 100; n++)); do
+    rm -rf m && cp -a old m
+    QZMAP_TEST_STOP_AT_STEP=$n qz invert m
+    [ $rc -eq 0 ] && break
+    [ $rc -eq 99 ] && [ -z "$out" ] || fail "step $n: exited $rc: $err"
+    check_killed "step $n"
+  done
+  same_map m new || fail "the invert that was not stopped did not give the new map"
+  # 1 folder, 4 files created, written and flushed, the folder flushed,
+  # the commit, its flush, 4 renames, a flush, the removal and a flush.
+  [ $n -eq 24 ] || fail "the write took $((n - 1)) steps, not 23"
+  # A real SIGKILL at each call that changes the disk (native only).
+  if [ -n "$runner" ]; then
+    echo "note [crash]: strace cannot follow into Wine; the hook above stands in"
+  elif ! strace -o /dev/null true 2>/dev/null; then
+    fail "strace is missing or cannot trace here (scripts/setup.sh installs it)"
+  else
+    for call in mkdir write fsync rename rmdir; do
+      for ((k = 1; k < 50; k++)); do
+        rm -rf m && cp -a old m
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null \
+          -e inject=$call:signal=SIGKILL:when=$k "$qzmap" invert m >stdout.txt 2>&1
+        grep -q "^wrote m" stdout.txt && break
+        check_killed "SIGKILL at $call $k"
+      done
+      [ $k -gt 1 ] || fail "invert made no $call call"
+    done
+  fi
+  ;;
+links)
+  ok generate real --size 256
+  add_others real
+  before=$(others real)
+  cp -a real orig
+  ln -s real link
+  ok invert link; has "wrote link"
+  [ -L link ] || fail "link was replaced"
+  differ orig/heights.png real/heights.png
+  [ "$(others real)" = "$before" ] || fail "real's other files changed"
+  ok sea link --level 7 --out link
+  grep -q '"seaLevel": 7' real/map.json || fail "sea through link did not reach real"
+  # --out and generate through links to a map and to an empty folder.
+  ln -s orig link2 && ok flip real --out link2 && [ -L link2 ] || fail "link2 was replaced"
+  probe flipped real/levels.png orig/levels.png 256 || fail "orig is not real flipped"
+  mkdir target && ln -s target link3
+  ok generate link3 --size 256
+  [ -L link3 ] && [ -f target/map.json ] || fail "generate through link3 did not write target"
+  # A link inside a folder to a map, as a relative path.
+  mkdir sub && ln -s ../real sub/map && ok info sub/map && ok invert sub/map
+  no_leftovers
+  ;;
+lock)
+  small_map m
+  add_others m
+  ok sea m --level 20 --out expected
+  # A writer paused while it holds the map (the test hook's wait at step 2,
+  # after it has made .qzmap-new): every other command refuses at once.
+  QZMAP_TEST_STOP_AT_STEP=2:wait $runner "$qzmap" sea m --level 20 >a.txt 2>&1 &
+  writer=$!
+  for ((i = 0; i < 100; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
+  [ -e m/.qzmap-new ] || fail "the paused writer never began"
+  for cmd in "sea m --level 30" "invert m" "flip m --out other" "info m" "generate m --size 256" \
+             "preview m p.png --width 16 --height 16"; do
+    expect_error 1 "m: is in use by another qzmap" $cmd
+    kill -0 $writer 2>/dev/null || fail "$cmd waited for the writer"
+  done
+  wait $writer || fail "the paused writer failed: $(cat a.txt)"
+  same_map m expected || fail "the writer's map is not the expected one"
+  # Three writers at once: each writes whole or refuses; the last one to
+  # write is the map.
+  pids=()
+  for level in 40 50 60; do
+    $runner "$qzmap" sea m --level $level >w$level.txt 2>&1 &
+    pids+=($!)
+  done
+  wrote=0
+  for i in 0 1 2; do wait ${pids[$i]}; done
+  for level in 40 50 60; do
+    if grep -q "^wrote m" w$level.txt; then wrote=$((wrote + 1))
+    else grep -q "m: is in use by another qzmap" w$level.txt || fail "writer $level: $(cat w$level.txt)"; fi
+  done
+  [ $wrote -ge 1 ] || fail "no writer wrote"
+  ok info m
+  level=$(sed -n 's/.*"seaLevel": \([0-9]*\).*/\1/p' m/map.json)
+  grep -q "^wrote m" w$level.txt || fail "the map has sea level $level of a writer that did not write"
+  [ "$(others m)" = "$(others expected)" ] || [ -n "$(others m)" ] || fail "other files lost"
+  no_leftovers
+  ;;
+unicode)
+  names=("with space" "Ω greek" "地图" "🗺️ emoji map")
+  for name in "${names[@]}"; do
+    ok generate "$name" --size 256; has "wrote $name"
+    [ -f "$name/map.json" ] || fail "$name/map.json missing: $(ls)"
+    ok info "$name"; has "map           $name"
+    ok preview "$name" "$name/relief ✓.png" --width 32 --height 24
+    [ -f "$name/relief ✓.png" ] || fail "$name/relief ✓.png missing: $(ls "$name")"
+    ok import "$name/levels.png" "$name 2"
+    same "$name/levels.png" "$name 2/levels.png"
+    # An absolute path, which starts with /, is a path, not an option.
+    ok invert "$name" --out "$PWD/abs $name"
+    ok invert "$PWD/abs $name"
+    same "$name/heights.png" "abs $name/heights.png"
+  done
+  expected=$(for name in "${names[@]}"; do printf '%s\n' "$name" "$name 2" "abs $name"; done | LC_ALL=C sort)
+  [ "$(ls | grep -v '\.txt$' | LC_ALL=C sort)" = "$expected" ] || fail "folders: $(ls)"
+  expect_error 1 "Ω missing: no such map folder" info "Ω missing"
+  no_leftovers
+  ;;
+disk-full)
+  mount_tmpfs disk size=160k || skip "cannot mount a small tmpfs here (needs root)"
+  # A 256 map takes about 92 KiB: one fits, a second copy being written does not.
+  ok generate disk/m --size 256
+  add_others disk/m
+  cp -a disk/m before
+  for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256" \
+             "preview disk/m disk/big.png --width 1024 --height 1024"; do
+    expect_error 1 "" $cmd
+    [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
+      fail "$cmd: the error lacks the system's reason: $err"
+    same_map disk/m before || fail "$cmd: the map changed"
+    [ "$(others disk/m)" = "$(others before)" ] || fail "$cmd: other files changed"
+  done
+  ok info disk/m
+  no_leftovers
+  ;;
+read-only)
+  ok generate rw/m --size 256
+  cp -a rw/m before
+  if mount_tmpfs ro size=1m; then
+    cp -a rw/m ro/m && mount -o remount,ro ro || fail "cannot remount ro read-only"
+  elif [ "$(id -u)" -ne 0 ]; then
+    cp -a rw ro && chmod -R a-w ro
+  else
+    skip "root, whom permissions do not stop, and cannot mount a read-only tmpfs"
+  fi
+  ok info ro/m
+  ok preview ro/m p.png --width 16 --height 16
+  for cmd in "invert ro/m" "sea ro/m --level 3" "generate ro/m --size 256" "generate ro/new --size 256" \
+             "preview rw/m ro/p.png --width 16 --height 16"; do
+    expect_error 1 "" $cmd
+    [[ $err =~ Read-only\ file\ system|Permission\ denied|write\ protected|Access\ denied ]] ||
+      fail "$cmd: the error lacks the system's reason: $err"
+  done
+  same_map ro/m before || fail "the read-only map changed"
+  chmod -R u+w ro 2>/dev/null
+  ;;
+hostile)
+  # Each is refused from its size or header, quickly and in little memory.
+  truncate -s 2G big.bin
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\1\x86\xa0\0\1\x86\xa0\x08\0\0\0\0\0\0\0\0' >huge.png
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\0\0\0\0\0\x08\0\0\0\0\0\0\0\0' >empty.png
+  cp huge.png long.png && truncate -s 300M long.png
+  ok generate g --size 256
+  cp -a g g.pad && truncate -s 40M g.pad/levels.png
+  while IFS='|' read -r file reason; do
+    elapsed_ms qz import "$file" m
+    [ "$rc" -eq 1 ] && [[ $err == *"$reason"* ]] || fail "import $file: exited $rc: '$err', wanted '$reason'"
+    [ "$ms" -lt 2000 ] || fail "import $file took $ms ms"
+  done <<'TABLE'
+/dev/zero|/dev/zero: is not an image (unknown image type)
+big.bin|big.bin: is 2.0 GiB, more than any picture of a map can be (at most 145.1 MiB)
+huge.png|huge.png: is 100000 x 100000 pixels, more than any map needs
+empty.png|empty.png: has no pixels (its header says 0 x 0 pixels)
+long.png|long.png: is 300.0 MiB, more than any picture of a map can be
+TABLE
+  expect_error 1 "levels.png: is 40.0 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info g.pad
+  # Memory: the native tool reading each stays far below the file's size.
+  if [ -z "$runner" ] && [ -x /usr/bin/time ]; then
+    for file in /dev/zero big.bin long.png; do
+      /usr/bin/time -f %M -o rss.txt "$qzmap" import "$file" m 2>/dev/null
+      [ "$(tail -1 rss.txt)" -lt 200000 ] || fail "import $file took $(tail -1 rss.txt) KiB"
+    done
+  fi
+  [ ! -e m ] || fail "a refused import left m behind"
   ;;
 *)
   fail "unknown case"
