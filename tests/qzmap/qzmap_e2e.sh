@@ -289,7 +289,6 @@ kept)
   spare_before=$(others spare)
   for edit in "sea m --level 100" "invert m" "flip m" "sea m --land 30" "generate m --size 256" \
               "import pic.png m" "invert m --out spare" "preview m m/relief.png --width 32 --height 24"; do
-    cp m/map.json old.json
     ok $edit
     [ "$(others spare)" = "$spare_before" ] || fail "$edit: changed spare's other files"
     case $edit in
@@ -317,15 +316,24 @@ crash)
   ok invert old --out new
   add_others old
   before=$(others old)
-  # check_killed WHAT: m, after a run stopped at WHAT, reads as the old or the new map.
+  # check_killed WHAT: m, after a run stopped at WHAT, reads as the old or
+  # the new map; kept_old and kept_new count which.
+  kept_old=0 kept_new=0
   check_killed() {
     local leftover=0
     [ -e m/.qzmap-new ] || [ -e m/.qzmap-commit ] && leftover=1
     ok info m
     [ $leftover -eq 0 ] || has "recovered m: "
-    same_map m old || same_map m new || fail "$1: m is neither the old nor the new map"
+    if same_map m old; then kept_old=$((kept_old + 1))
+    elif same_map m new; then kept_new=$((kept_new + 1))
+    else fail "$1: m is neither the old nor the new map"; fi
     [ "$(others m)" = "$before" ] || fail "$1: other files changed"
     no_leftovers
+  }
+  # Stopping points on both sides of the commit, or the loop missed it.
+  both_sides() {
+    [ $kept_old -gt 0 ] && [ $kept_new -gt 0 ] || fail "$1: $kept_old stops kept the old map, $kept_new the new"
+    kept_old=0 kept_new=0
   }
   # The tool's test hook: a hard exit just before write step n, every n.
   for ((n = 1; n < 100; n++)); do
@@ -336,9 +344,7 @@ crash)
     check_killed "step $n"
   done
   same_map m new || fail "the invert that was not stopped did not give the new map"
-  # 1 folder, 4 files created, written and flushed, the folder flushed,
-  # the commit, its flush, 4 renames, a flush, the removal and a flush.
-  [ $n -eq 24 ] || fail "the write took $((n - 1)) steps, not 23"
+  both_sides "the hook"
   # A real SIGKILL at each call that changes the disk (native only).
   if [ -n "$runner" ]; then
     echo "note [crash]: strace cannot follow into Wine; the hook above stands in"
@@ -355,6 +361,7 @@ crash)
       done
       [ $k -gt 1 ] || fail "invert made no $call call"
     done
+    both_sides "SIGKILL"
   fi
   ;;
 links)
@@ -382,6 +389,7 @@ links)
 lock)
   small_map m
   add_others m
+  before=$(others m)
   ok sea m --level 20 --out expected
   # A writer paused while it holds the map (the test hook's wait at step 2,
   # after it has made .qzmap-new): every other command refuses at once.
@@ -413,7 +421,7 @@ lock)
   ok info m
   level=$(sed -n 's/.*"seaLevel": \([0-9]*\).*/\1/p' m/map.json)
   grep -q "^wrote m" w$level.txt || fail "the map has sea level $level of a writer that did not write"
-  [ "$(others m)" = "$(others expected)" ] || [ -n "$(others m)" ] || fail "other files lost"
+  [ "$(others m)" = "$before" ] || fail "other files changed"
   no_leftovers
   ;;
 unicode)
