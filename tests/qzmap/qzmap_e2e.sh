@@ -5,6 +5,7 @@
 set -uo pipefail
 
 case_name=$1 work=$2 qzmap=$3 probe=$4 runner=${5:-}
+limit=""  # e.g. "timeout 30": a command that would hang fails instead
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
@@ -12,7 +13,7 @@ fail() { echo "FAIL [$case_name]: $*" >&2; failures=$((failures + 1)); }
 
 # qz ARGS...: runs qzmap; leaves stdout in $out, stderr in $err, status in $rc.
 qz() {
-  $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
+  $limit $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
   rc=$?
   out=$(tr -d '\r' <stdout.txt)
   err=$(tr -d '\r' <stderr.txt)
@@ -76,8 +77,9 @@ small_map() {  # small_map NAME: a 40 x 30 imported map, quick to write many tim
 }
 # A disk of our own, for full-disk and read-only cases: needs mount (root).
 mounted=()
+# Unmounted at the end rather than by an EXIT trap, which bash built with
+# the sanitizer's preload reports as a leak.
 cleanup_mounts() { local m; for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done; }
-trap cleanup_mounts EXIT
 mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
   mkdir -p "$1" && mount -t tmpfs -o "$2" qzmap-test "$1" 2>/dev/null && mounted+=("$PWD/$1")
 }
@@ -348,13 +350,15 @@ crash)
   # A real SIGKILL at each call that changes the disk (native only).
   if [ -n "$runner" ]; then
     echo "note [crash]: strace cannot follow into Wine; the hook above stands in"
-  elif ! strace -o /dev/null true 2>/dev/null; then
+  # strace runs without the sanitizer build's preload, which it does not need
+  # (nor does invert, which draws nothing).
+  elif ! env -u LD_PRELOAD strace -o /dev/null true 2>/dev/null; then
     fail "strace is missing or cannot trace here (scripts/setup.sh installs it)"
   else
     for call in mkdir write fsync rename rmdir; do
       for ((k = 1; k < 50; k++)); do
         rm -rf m && cp -a old m
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 env -u LD_PRELOAD strace -f -o /dev/null \
           -e inject=$call:signal=SIGKILL:when=$k "$qzmap" invert m >stdout.txt 2>&1
         grep -q "^wrote m" stdout.txt && break
         check_killed "SIGKILL at $call $k"
@@ -392,16 +396,22 @@ lock)
   before=$(others m)
   ok sea m --level 20 --out expected
   # A writer paused while it holds the map (the test hook's wait at step 2,
-  # after it has made .qzmap-new): every other command refuses at once.
-  QZMAP_TEST_STOP_AT_STEP=2:wait $runner "$qzmap" sea m --level 20 >a.txt 2>&1 &
+  # after it has made .qzmap-new, until its input ends): every other
+  # command refuses at once.
+  mkfifo go
+  QZMAP_TEST_STOP_AT_STEP=2:wait $runner "$qzmap" sea m --level 20 <go >a.txt 2>&1 &
   writer=$!
-  for ((i = 0; i < 100; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
+  exec 3>go
+  for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
   [ -e m/.qzmap-new ] || fail "the paused writer never began"
+  limit="timeout 60"  # one that waited for the lock would wait for ever
   for cmd in "sea m --level 30" "invert m" "flip m --out other" "info m" "generate m --size 256" \
              "preview m p.png --width 16 --height 16"; do
     expect_error 1 "m: is in use by another qzmap" $cmd
-    kill -0 $writer 2>/dev/null || fail "$cmd waited for the writer"
   done
+  limit=""
+  same_map m expected && fail "the paused writer finished before it was let go"
+  exec 3>&-
   wait $writer || fail "the paused writer failed: $(cat a.txt)"
   same_map m expected || fail "the writer's map is not the expected one"
   # Three writers at once: each writes whole or refuses; the last one to
@@ -516,5 +526,6 @@ TABLE
   ;;
 esac
 
+cleanup_mounts
 [ "$failures" -eq 0 ] && echo "PASS [$case_name]"
 exit $((failures > 0))

@@ -1,9 +1,8 @@
 #include "write_steps.hpp"
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace qz::tool {
 namespace {
@@ -28,7 +27,8 @@ void beforeWriteStep() {
   static long steps = 0;
   if (stop.step == 0 || ++steps != stop.step) return;
   if (stop.wait) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    while (std::fgetc(stdin) != EOF) {
+    }
     return;
   }
   std::_Exit(99);  // no destructors, no flushing: as if killed

@@ -2,8 +2,8 @@
 // written or flushed, a rename, a removal) is one write step. Tests stop
 // the tool at each step in turn to prove that a map survives a kill at any
 // of them: with QZMAP_TEST_STOP_AT_STEP=N the process ends at once, like a
-// killed one, just before step N; with N:wait it pauses there for three
-// seconds, holding its lock. Unset, the variable costs one getenv.
+// killed one, just before step N; with N:wait it pauses there, holding its
+// lock, until its standard input ends. Unset, the variable costs one getenv.
 #pragma once
 
 namespace qz::tool {
