@@ -22,13 +22,6 @@ std::string uniqueSuffix() {
   return s.str();
 }
 
-// "out/relief.png/" and "out/relief.png" name the same file.
-fs::path withoutTrailingSeparator(const fs::path& path) {
-  fs::path p = path.lexically_normal();
-  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
-  return p;
-}
-
 void createParent(const fs::path& path) {
   const fs::path parent = path.parent_path();
   if (parent.empty()) return;
@@ -46,6 +39,12 @@ fs::path pathFromUtf8(const std::string& text) {
 std::string displayName(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+}
+
+fs::path withoutTrailingSeparator(const fs::path& path) {
+  fs::path p = path.lexically_normal();
+  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
+  return p;
 }
 
 std::string byteCount(std::uint64_t bytes) {

@@ -16,6 +16,9 @@ namespace qz::tool {
 std::filesystem::path pathFromUtf8(const std::string& text);
 std::string displayName(const std::filesystem::path& path);
 
+// "out/map/" and "out/map" name the same folder.
+std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path);
+
 // "2.0 GiB", "151.0 MiB", "512 bytes".
 std::string byteCount(std::uint64_t bytes);
 

@@ -85,13 +85,6 @@ void makeMissingFolder(const fs::path& folder) {
   makeFolder(folder);
 }
 
-// "out/map/" and "out/map" name the same folder.
-fs::path withoutTrailingSeparator(const fs::path& path) {
-  fs::path p = path.lexically_normal();
-  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
-  return p;
-}
-
 }  // namespace
 
 OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes)

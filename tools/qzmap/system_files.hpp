@@ -60,8 +60,8 @@ class FolderLock {
   enum class Kind { shared, exclusive };
   FolderLock() = default;
   ~FolderLock() { unlock(); }
-  FolderLock(FolderLock&& other) noexcept;
-  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the lock without waiting: false when another process holds a
   // lock that excludes it. On Windows a shared lock on a folder where no

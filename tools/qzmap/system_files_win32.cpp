@@ -131,16 +131,6 @@ void InputFile::readUpTo(std::vector<std::uint8_t>& out, std::size_t n) {
   out.resize(start + got);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    unlock();
-    handle_ = std::exchange(other.handle_, -1);
-  }
-  return *this;
-}
-
 bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
   unlock();
   const fs::path path = folder / kLockFile;
