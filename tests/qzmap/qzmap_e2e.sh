@@ -435,6 +435,8 @@ lock)
   no_leftovers
   ;;
 unicode)
+  # Wine passes names between Linux and Windows in the locale's encoding.
+  export LC_ALL=C.UTF-8
   names=("with space" "Ω greek" "地图" "🗺️ emoji map")
   for name in "${names[@]}"; do
     ok generate "$name" --size 256; has "wrote $name"
@@ -513,7 +515,9 @@ long.png|long.png: is 300.0 MiB, more than any picture of a map can be
 TABLE
   expect_error 1 "levels.png: is 40.0 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info g.pad
   # Memory: the native tool reading each stays far below the file's size.
-  if [ -z "$runner" ] && [ -x /usr/bin/time ]; then
+  if [ -z "$runner" ] && [ ! -x /usr/bin/time ]; then
+    fail "no /usr/bin/time to measure memory (scripts/setup.sh installs it)"
+  elif [ -z "$runner" ]; then
     for file in /dev/zero big.bin long.png; do
       /usr/bin/time -f %M -o rss.txt "$qzmap" import "$file" m 2>/dev/null
       [ "$(tail -1 rss.txt)" -lt 200000 ] || fail "import $file took $(tail -1 rss.txt) KiB"

@@ -83,6 +83,7 @@ void makeMissingFolder(const fs::path& folder) {
     if (ec) throw ToolError(displayName(folder.parent_path()), "cannot be created: " + ec.message());
   }
   makeFolder(folder);
+  syncFolder(folder.has_parent_path() ? folder.parent_path() : fs::path("."));
 }
 
 }  // namespace
