@@ -62,10 +62,11 @@ bool needsRecovery(const fs::path& folder) {
 // An empty folder may become a map; a folder of other things never does.
 bool holdsOnlyToolsOwn(const fs::path& folder) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!isToolsOwn(entry.path().filename())) return false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!isToolsOwn(it->path().filename())) return false;
   }
-  return !ec;
+  if (ec) throw ToolError(displayName(folder), "cannot be read: " + ec.message());
+  return true;
 }
 
 void lockOrRefuse(FolderLock& lock, const fs::path& folder, FolderLock::Kind kind) {
