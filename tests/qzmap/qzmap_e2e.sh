@@ -4,6 +4,16 @@
 # RUNNER (e.g. wine) runs the two programs of a cross build.
 set -uo pipefail
 
+# The sanitizer build preloads its runtime and Mesa's driver for the two
+# programs (tests/qzmap/CMakeLists.txt). The script itself runs without
+# them: a bash under LeakSanitizer checks for leaks at the end of every
+# subshell, which made a case many times slower.
+if [ -n "${LD_PRELOAD:-}" ]; then
+  exec env -u LD_PRELOAD QZMAP_E2E_PRELOAD="$LD_PRELOAD" "$0" "$@"
+fi
+tool_env=()
+[ -n "${QZMAP_E2E_PRELOAD:-}" ] && tool_env=(env "LD_PRELOAD=$QZMAP_E2E_PRELOAD")
+
 case_name=$1 work=$2 qzmap=$3 probe=$4 runner=${5:-}
 limit=""  # e.g. "timeout 30": a command that would hang fails instead
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -13,12 +23,12 @@ fail() { echo "FAIL [$case_name]: $*" >&2; failures=$((failures + 1)); }
 
 # qz ARGS...: runs qzmap; leaves stdout in $out, stderr in $err, status in $rc.
 qz() {
-  $limit $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
+  $limit "${tool_env[@]}" $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
   rc=$?
   out=$(tr -d '\r' <stdout.txt)
   err=$(tr -d '\r' <stderr.txt)
 }
-probe() { $runner "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+probe() { "${tool_env[@]}" $runner "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 ok() {  # ok ARGS...: qzmap must succeed
   qz "$@"
@@ -77,9 +87,8 @@ small_map() {  # small_map NAME: a 40 x 30 imported map, quick to write many tim
 }
 # A disk of our own, for full-disk and read-only cases: needs mount (root).
 mounted=()
-# Unmounted at the end rather than by an EXIT trap, which bash built with
-# the sanitizer's preload reports as a leak.
 cleanup_mounts() { local m; for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done; }
+trap cleanup_mounts EXIT
 mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
   mkdir -p "$1" && mount -t tmpfs -o "$2" qzmap-test "$1" 2>/dev/null && mounted+=("$PWD/$1")
 }
@@ -314,6 +323,7 @@ kept)
   mkdir empty && ok generate empty --size 256 && ok info empty
   ;;
 crash)
+  tool_env=()  # nothing here draws, so the sanitizer build needs no Mesa preloaded
   small_map old
   ok invert old --out new
   add_others old
@@ -350,15 +360,13 @@ crash)
   # A real SIGKILL at each call that changes the disk (native only).
   if [ -n "$runner" ]; then
     echo "note [crash]: strace cannot follow into Wine; the hook above stands in"
-  # strace runs without the sanitizer build's preload, which it does not need
-  # (nor does invert, which draws nothing).
-  elif ! env -u LD_PRELOAD strace -o /dev/null true 2>/dev/null; then
+  elif ! strace -o /dev/null true 2>/dev/null; then
     fail "strace is missing or cannot trace here (scripts/setup.sh installs it)"
   else
     for call in mkdir write fsync rename rmdir; do
       for ((k = 1; k < 50; k++)); do
         rm -rf m && cp -a old m
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 env -u LD_PRELOAD strace -f -o /dev/null \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null \
           -e inject=$call:signal=SIGKILL:when=$k "$qzmap" invert m >stdout.txt 2>&1
         grep -q "^wrote m" stdout.txt && break
         check_killed "SIGKILL at $call $k"
@@ -399,7 +407,7 @@ lock)
   # after it has made .qzmap-new, until its input ends): every other
   # command refuses at once.
   mkfifo go
-  QZMAP_TEST_STOP_AT_STEP=2:wait $runner "$qzmap" sea m --level 20 <go >a.txt 2>&1 &
+  QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap" sea m --level 20 <go >a.txt 2>&1 &
   writer=$!
   exec 3>go
   for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
@@ -418,7 +426,7 @@ lock)
   # write is the map.
   pids=()
   for level in 40 50 60; do
-    $runner "$qzmap" sea m --level $level >w$level.txt 2>&1 &
+    "${tool_env[@]}" $runner "$qzmap" sea m --level $level >w$level.txt 2>&1 &
     pids+=($!)
   done
   wrote=0
@@ -519,7 +527,7 @@ TABLE
     fail "no /usr/bin/time to measure memory (scripts/setup.sh installs it)"
   elif [ -z "$runner" ]; then
     for file in /dev/zero big.bin long.png; do
-      /usr/bin/time -f %M -o rss.txt "$qzmap" import "$file" m 2>/dev/null
+      /usr/bin/time -f %M -o rss.txt "${tool_env[@]}" "$qzmap" import "$file" m 2>/dev/null
       [ "$(tail -1 rss.txt)" -lt 200000 ] || fail "import $file took $(tail -1 rss.txt) KiB"
     done
   fi
@@ -530,6 +538,5 @@ TABLE
   ;;
 esac
 
-cleanup_mounts
 [ "$failures" -eq 0 ] && echo "PASS [$case_name]"
 exit $((failures > 0))
