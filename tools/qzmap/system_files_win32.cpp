@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <utility>
 
 #include "file_io.hpp"
