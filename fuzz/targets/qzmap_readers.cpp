@@ -3,12 +3,13 @@
 // files may each be missing, a folder, a valid file made from input values,
 // or raw input bytes. A reader may only fail with a ToolError; any other
 // exception or crash is a finding. A map that loads must hold what its
-// description says and must save and load back unchanged.
+// description says and must encode and load back unchanged.
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "file_io.hpp"
@@ -47,8 +48,11 @@ const fs::path& scratch() {
   return folder.path();
 }
 
+// Plain writes: the tool's own flush to disk for every file would make each
+// input cost milliseconds, and the readers are what is tried here.
 void writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  writeFileAtomically(path, bytes);
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 template <class Pixel>
@@ -107,7 +111,9 @@ void checkLoadedMap(const MapData& map, const fs::path& folder) {
     QZ_FUZZ_CHECK(map.landMask[i] == (map.levels[i] > map.seaLevel ? 255 : 0));
   if (map.levels.size() > 256 * 256) return;
   const fs::path copy = folder.parent_path() / "saved";
-  saveMap(map, copy);
+  std::error_code ignored;
+  fs::create_directories(copy, ignored);
+  for (const MapFile& file : encodeMap(map)) writeBytes(copy / file.name, file.bytes);
   const MapData again = loadMap(copy);
   QZ_FUZZ_CHECK(again.rows == map.rows && again.cols == map.cols && again.heightRange == map.heightRange &&
                 again.seaLevel == map.seaLevel && again.grid == map.grid && again.levels == map.levels &&

@@ -105,6 +105,47 @@ TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
   EXPECT_EQ(readGray8(scratch / "limit.tga").pixels.size(), std::size_t(kMaxPicturePixels));
 }
 
+// The start of a PNG whose IHDR claims width x height, with no pixel data.
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(std::uint8_t(v >> shift));
+  }
+  png.insert(png.end(), {8, 0, 0, 0, 0, 0, 0, 0, 0});
+  return png;
+}
+
+// Each picture that no map could hold is refused, before decoding, for the
+// reason its header or its size gives.
+TEST(Pictures, RefusalsNameTheRealReason) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t padTo;  // the file's size, when larger than the bytes
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"PNG of 100000 x 100000", pngHeader(100000, 100000), 0, "is 100000 x 100000 pixels, more than any map needs"},
+      {"PNG of 0 x 0", pngHeader(0, 0), 0, "has no pixels (its header says 0 x 0 pixels)"},
+      {"PNG of 7 x 0", pngHeader(7, 0), 0, "has no pixels (its header says 7 x 0 pixels)"},
+      {"1 x 1 PNG of 3 MiB", png(1, 1, 1, {9}), 3u << 20, "is 3.0 MiB, more than a 1 x 1 picture can be (at most 1.0 MiB)"},
+      {"no picture, 200 MiB", std::vector<std::uint8_t>(16, 'x'), 200u << 20,
+       "is 200.0 MiB, more than any picture of a map can be (at most 145.1 MiB)"},
+      {"no picture, 64 KiB and more", std::vector<std::uint8_t>(100000, 0), 0, "is not an image (unknown image type)"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p", c.bytes);
+    if (c.padTo) std::filesystem::resize_file(scratch / "p", c.padTo);
+    try {
+      readPictureAsGray(scratch / "p");
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const ToolError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
 TEST(Pictures, APnmHeaderNumberTooLongForStbIsRefused) {
   ScratchFolder scratch;
   const std::string pnm = "P5\n# a comment\n4" + std::string(30, '8') + " 3\n255\n" + std::string(12, 'x');

@@ -7,6 +7,7 @@
 
 #include "file_io.hpp"
 #include "images.hpp"
+#include "map_store.hpp"
 #include "scratch_folder.hpp"
 #include "tool_error.hpp"
 
@@ -77,21 +78,6 @@ TEST(MapFolder, NeverReplacesAFolderThatIsNoMap) {
   EXPECT_THROW(saveMap(smallMap(), scratch / "keep"), ToolError);
   EXPECT_TRUE(fs::exists(scratch / "keep" / "note.txt"));
   EXPECT_FALSE(fs::exists(scratch / "keep" / kMapJson));
-}
-
-TEST(MapFolder, AFailedWriteKeepsTheOldMap) {
-  ScratchFolder scratch;
-  saveMap(smallMap(), scratch / "m");
-  EXPECT_THROW(replaceFolderAtomically(scratch / "m", isMapFolder,
-                                       [](const fs::path& temporary) {
-                                         std::ofstream(temporary / kMapJson) << "{}";
-                                         throw ToolError("x", "disk full");
-                                       }),
-               ToolError);
-  expectEqualMaps(loadMap(scratch / "m"), smallMap());
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(scratch.path())) ++entries;
-  EXPECT_EQ(entries, 1u);
 }
 
 // Each way the files of a folder can disagree, and the file that is named.

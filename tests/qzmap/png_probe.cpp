@@ -18,6 +18,7 @@
 #include "file_io.hpp"
 #include "images.hpp"
 #include "tool_error.hpp"
+#include "utf8_args.hpp"
 
 namespace {
 
@@ -26,8 +27,8 @@ struct Decoded {
   std::vector<unsigned char> bytes;  // row after row, as decoded
 };
 
-Decoded decode(const char* path) {
-  const auto file = qz::tool::readWholeFile(path);
+Decoded decode(const std::string& name) {
+  const auto file = qz::tool::readFileAtMost(qz::tool::pathFromUtf8(name), std::uint64_t{1} << 30, "a test picture");
   Decoded d;
   const int size = int(file.size());
   stbi_info_from_memory(file.data(), size, &d.width, &d.height, &d.channels);
@@ -35,7 +36,7 @@ Decoded decode(const char* path) {
   int w, h, n;
   void* pixels = d.bits == 16 ? static_cast<void*>(stbi_load_16_from_memory(file.data(), size, &w, &h, &n, 0))
                               : static_cast<void*>(stbi_load_from_memory(file.data(), size, &w, &h, &n, 0));
-  if (!pixels) throw qz::tool::ToolError(path, "cannot be decoded");
+  if (!pixels) throw qz::tool::ToolError(name, "cannot be decoded");
   const std::size_t count = std::size_t(w) * h * n * (d.bits / 8);
   d.bytes.assign(static_cast<unsigned char*>(pixels), static_cast<unsigned char*>(pixels) + count);
   stbi_image_free(pixels);
@@ -77,20 +78,21 @@ int colours(const Decoded& d) {
   return 0;
 }
 
-int ramp(const char* path, int width, int height) {
+int ramp(const std::string& path, int width, int height) {
   if (width < 2 || height < 1) return 2;
   qz::tool::Gray8 image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) image.pixels[std::size_t(r) * width + c] = std::uint8_t(c * 255 / (width - 1));
   }
-  qz::tool::writeFileAtomically(path, qz::tool::encodeGray8Png(image));
+  qz::tool::writeFileAtomically(qz::tool::pathFromUtf8(path), qz::tool::encodeGray8Png(image));
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** args) {
   try {
+    const std::vector<std::string> argv = qz::tool::utf8Arguments(argc, args);
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "size" && argc == 3) {
       const Decoded d = decode(argv[2]);

@@ -4,7 +4,18 @@
 # RUNNER (e.g. wine) runs the two programs of a cross build.
 set -uo pipefail
 
+# The sanitizer build preloads its runtime and Mesa's driver for the two
+# programs (tests/qzmap/CMakeLists.txt). The script itself runs without
+# them: a bash under LeakSanitizer checks for leaks at the end of every
+# subshell, which made a case many times slower.
+if [ -n "${LD_PRELOAD:-}" ]; then
+  exec env -u LD_PRELOAD QZMAP_E2E_PRELOAD="$LD_PRELOAD" "$0" "$@"
+fi
+tool_env=()
+[ -n "${QZMAP_E2E_PRELOAD:-}" ] && tool_env=(env "LD_PRELOAD=$QZMAP_E2E_PRELOAD")
+
 case_name=$1 work=$2 qzmap=$3 probe=$4 runner=${5:-}
+limit=""  # e.g. "timeout 30": a command that would hang fails instead
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
@@ -12,12 +23,12 @@ fail() { echo "FAIL [$case_name]: $*" >&2; failures=$((failures + 1)); }
 
 # qz ARGS...: runs qzmap; leaves stdout in $out, stderr in $err, status in $rc.
 qz() {
-  $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
+  $limit "${tool_env[@]}" $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
   rc=$?
   out=$(tr -d '\r' <stdout.txt)
   err=$(tr -d '\r' <stderr.txt)
 }
-probe() { $runner "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+probe() { "${tool_env[@]}" $runner "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 ok() {  # ok ARGS...: qzmap must succeed
   qz "$@"
@@ -38,10 +49,48 @@ differ() {
   probe same "$1" "$2"
   [ $? -eq 1 ] || fail "$1 and $2 are equal or unreadable"
 }
-no_leftovers() {  # no temporary file or folder left anywhere below .
+no_leftovers() {  # no temporary file, staging folder or lock left anywhere below .
   local left
-  left=$(find . -name '*.tmp-*' -o -name '*.old-*')
+  left=$(find . -name '*.tmp-*' -o -name '*.old-*' -o -name '.qzmap-*')
   [ -z "$left" ] || fail "left behind: $left"
+}
+skip() { echo "SKIP [$case_name]: $*"; exit 77; }
+
+map_files=(map.json heights.png levels.png land.png)
+same_map() {  # same_map A B: the tool's four files are equal byte for byte
+  local f
+  for f in "${map_files[@]}"; do cmp -s "$1/$f" "$2/$f" || return 1; done
+}
+others() {  # every entry of map folder $1 but the tool's four files, with its checksum
+  (cd "$1" && find . -mindepth 1 ! -path ./map.json ! -path ./heights.png ! -path ./levels.png \
+     ! -path ./land.png | LC_ALL=C sort | while IFS= read -r p; do
+    if [ -f "$p" ]; then echo "$p $(sha256sum <"$p")"; else echo "$p $(stat -c %F "$p")"; fi
+  done)
+}
+add_others() {  # a person's own files in map folder $1
+  mkdir -p "$1/notes/deeper"
+  echo "my notes" >"$1/NOTES.txt"
+  printf 'hidden\n' >"$1/.hidden"
+  head -c 5000 /dev/urandom >"$1/notes/deeper/blob.bin"
+  ln -s ../NOTES.txt "$1/notes/link-to-notes"
+}
+# elapsed_ms CMD...: runs CMD like qz and leaves its wall time in $ms.
+elapsed_ms() {
+  local t0
+  t0=$(date +%s%N)
+  "$@"
+  ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+}
+small_map() {  # small_map NAME: a 40 x 30 imported map, quick to write many times
+  [ -f ramp.png ] || probe ramp ramp.png 40 30 || fail "no ramp.png"
+  ok import ramp.png "$1" --sea-level 100
+}
+# A disk of our own, for full-disk and read-only cases: needs mount (root).
+mounted=()
+cleanup_mounts() { local m; for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done; }
+trap cleanup_mounts EXIT
+mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
+  mkdir -p "$1" && mount -t tmpfs -o "$2" qzmap-test "$1" 2>/dev/null && mounted+=("$PWD/$1")
 }
 
 case $case_name in
@@ -50,8 +99,15 @@ help)
   for cmd in generate import invert sea flip preview info; do
     ok "$cmd" --help; has "Usage"; has "$cmd"
   done
-  expect_error 2 "" frobnicate
+  expect_error 2 "frobnicate: is not a subcommand" frobnicate
+  expect_error 2 "frobnicate: is not a subcommand" help frobnicate
   expect_error 2 "required" generate
+  # "help SUB" is "SUB --help".
+  for cmd in generate import invert sea flip preview info; do
+    ok "$cmd" --help; wanted=$out
+    ok help "$cmd"; [ "$out" = "$wanted" ] || fail "help $cmd differs from $cmd --help"
+  done
+  ok help; has "generate"
   ;;
 generate)
   ok generate m --size 256 --sea-level 120
@@ -172,7 +228,7 @@ info)
   ok generate g --size 256 --sea-level 128
   ok info g
   for line in "map           g" "size          256 x 256 cells, 257 x 257 height samples" \
-              "height range  256 (1 height units per level)" "sea level     128" \
+              "height range  256 (1 height unit per level)" "sea level     128" \
               "land " "heights " "levels        histogram"; do has "$line"; done
   total=$(printf '%s\n' "$out" | awk '/^ +[0-9]+- *[0-9]+ +[0-9]+/ { n += $2 } END { print n }')
   [ "$total" = 65536 ] || fail "histogram counts $total cells"
@@ -186,17 +242,22 @@ errors)
   expect_error 1 "text.png: is not an image" import text.png m
   expect_error 1 "empty.png: is not an image" import empty.png m
   expect_error 1 "folder.png: is a folder" import folder.png m
-  expect_error 1 "--size 300: is not a power of two" generate m --size 300
-  expect_error 1 "--size 8192: is too large for a 32-bit host" generate m --size 8192
-  expect_error 1 "--size 128: is below 256" generate m --size 128
-  expect_error 1 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
-  expect_error 1 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
-  expect_error 1 "--level 300: is out of range" sea g --level 300
-  expect_error 1 "needs --level or --land" sea g
-  expect_error 1 "--land: must be a share from 0 to 100" sea g --land 101
+  # A command line that asks for something impossible is malformed: status 2.
+  expect_error 2 "--size 300: is not a power of two" generate m --size 300
+  expect_error 2 "--size 8192: is too large for a 32-bit host" generate m --size 8192
+  expect_error 2 "--size 128: is below 256" generate m --size 128
+  expect_error 2 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
+  expect_error 2 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
+  expect_error 2 "--level 300: is out of range" sea g --level 300
+  expect_error 2 "needs --level or --land" sea g
+  expect_error 2 "--land: must be a share from 0 to 100" sea g --land 101
   expect_error 2 "excludes" sea g --land 50 --level 3
-  expect_error 1 "--height-range 100: is out of range" import g/levels.png m --height-range 100
-  expect_error 1 "--width 5: is out of range" preview g p.png --width 5
+  expect_error 2 "--height-range 100: is out of range" import g/levels.png m --height-range 100
+  expect_error 2 "--width 5: is out of range" preview g p.png --width 5
+  expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration -1
+  expect_error 2 "Could not convert: --size = x" generate m --size x
+  expect_error 2 "" generate m extra
+  expect_error 2 "" invert g --frobnicate
   expect_error 1 "nowhere: no such map folder" info nowhere
   expect_error 1 "text.png: is not a map folder" info text.png
   [ ! -e m ] || fail "a failed command left m behind"
@@ -206,6 +267,8 @@ errors)
   expect_error 1 "land.png: disagrees with levels.png" info bad1
   cp -r g bad2 && cp g/levels.png bad2/heights.png
   expect_error 1 "heights.png: is not a 16-bit grayscale image" info bad2
+  cp -r g bad7 && cp g/heights.png bad7/levels.png
+  expect_error 1 "levels.png: is not an 8-bit grayscale image" info bad7
   cp -r g bad3 && sed -i 's/"rows": 256/"rows": 128/' bad3/map.json
   expect_error 1 "levels.png: is 256 x 256 pixels, map.json asks for 256 x 128" info bad3
   cp -r g bad4 && echo '{"rows": 256,' >bad4/map.json
@@ -224,6 +287,251 @@ errors)
   [ "$(cat keep/note.txt)" = precious ] || fail "keep/ was touched"
   expect_error 1 "keep: exists and is not a map folder" invert g --out keep
   no_leftovers
+  ;;
+kept)
+  # A person's session: a preview and notes kept inside the map folder.
+  ok generate m --size 256
+  ok preview m m/relief.png --width 64 --height 48
+  add_others m
+  before=$(others m)
+  probe ramp pic.png 256 256 || fail "no pic.png"
+  ok generate spare --size 256
+  add_others spare
+  spare_before=$(others spare)
+  for edit in "sea m --level 100" "invert m" "flip m" "sea m --land 30" "generate m --size 256" \
+              "import pic.png m" "invert m --out spare" "preview m m/relief.png --width 32 --height 24"; do
+    ok $edit
+    [ "$(others spare)" = "$spare_before" ] || fail "$edit: changed spare's other files"
+    case $edit in
+      preview*) ok info m ;;
+      *"--out spare") same_map m spare && fail "$edit: spare is not the inverted map"
+                      ok info spare ;;
+      *) [ "$(others m)" = "$before" ] || fail "$edit: changed other files: $(others m)"
+         ok info m ;;
+    esac
+  done
+  ls m | grep -qx relief.png || fail "relief.png is gone"
+  [ "$(cat m/NOTES.txt)" = "my notes" ] || fail "NOTES.txt changed"
+  no_leftovers
+  # A folder of other things, with no map.json, never becomes a map.
+  mkdir -p keep && echo precious >keep/note.txt
+  for cmd in "generate keep --size 256" "import pic.png keep" "flip m --out keep"; do
+    expect_error 1 "keep: exists and is not a map folder" $cmd
+  done
+  [ "$(ls -A keep)" = note.txt ] && [ "$(cat keep/note.txt)" = precious ] || fail "keep/ was touched"
+  # An empty folder may become one.
+  mkdir empty && ok generate empty --size 256 && ok info empty
+  ;;
+crash)
+  tool_env=()  # nothing here draws, so the sanitizer build needs no Mesa preloaded
+  small_map old
+  ok invert old --out new
+  add_others old
+  before=$(others old)
+  # check_killed WHAT: m, after a run stopped at WHAT, reads as the old or
+  # the new map; kept_old and kept_new count which.
+  kept_old=0 kept_new=0
+  check_killed() {
+    local leftover=0
+    [ -e m/.qzmap-new ] || [ -e m/.qzmap-commit ] && leftover=1
+    ok info m
+    [ $leftover -eq 0 ] || has "recovered m: "
+    if same_map m old; then kept_old=$((kept_old + 1))
+    elif same_map m new; then kept_new=$((kept_new + 1))
+    else fail "$1: m is neither the old nor the new map"; fi
+    [ "$(others m)" = "$before" ] || fail "$1: other files changed"
+    no_leftovers
+  }
+  # Stopping points on both sides of the commit, or the loop missed it.
+  both_sides() {
+    [ $kept_old -gt 0 ] && [ $kept_new -gt 0 ] || fail "$1: $kept_old stops kept the old map, $kept_new the new"
+    kept_old=0 kept_new=0
+  }
+  # The tool's test hook: a hard exit just before write step n, every n.
+  for ((n = 1; n < 100; n++)); do
+    rm -rf m && cp -a old m
+    QZMAP_TEST_STOP_AT_STEP=$n qz invert m
+    [ $rc -eq 0 ] && break
+    [ $rc -eq 99 ] && [ -z "$out" ] || fail "step $n: exited $rc: $err"
+    check_killed "step $n"
+  done
+  same_map m new || fail "the invert that was not stopped did not give the new map"
+  both_sides "the hook"
+  # A real SIGKILL at each call that changes the disk (native only).
+  if [ -n "$runner" ]; then
+    echo "note [crash]: strace cannot follow into Wine; the hook above stands in"
+  elif ! strace -o /dev/null true 2>/dev/null; then
+    fail "strace is missing or cannot trace here (scripts/setup.sh installs it)"
+  else
+    for call in mkdir write fsync rename rmdir; do
+      for ((k = 1; k < 50; k++)); do
+        rm -rf m && cp -a old m
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null \
+          -e inject=$call:signal=SIGKILL:when=$k "$qzmap" invert m >stdout.txt 2>&1
+        grep -q "^wrote m" stdout.txt && break
+        check_killed "SIGKILL at $call $k"
+      done
+      [ $k -gt 1 ] || fail "invert made no $call call"
+    done
+    both_sides "SIGKILL"
+  fi
+  ;;
+links)
+  ok generate real --size 256
+  add_others real
+  before=$(others real)
+  cp -a real orig
+  ln -s real link
+  ok invert link; has "wrote link"
+  [ -L link ] || fail "link was replaced"
+  differ orig/heights.png real/heights.png
+  [ "$(others real)" = "$before" ] || fail "real's other files changed"
+  ok sea link --level 7 --out link
+  grep -q '"seaLevel": 7' real/map.json || fail "sea through link did not reach real"
+  # --out and generate through links to a map and to an empty folder.
+  ln -s orig link2 && ok flip real --out link2 && [ -L link2 ] || fail "link2 was replaced"
+  probe flipped real/levels.png orig/levels.png 256 || fail "orig is not real flipped"
+  mkdir target && ln -s target link3
+  ok generate link3 --size 256
+  [ -L link3 ] && [ -f target/map.json ] || fail "generate through link3 did not write target"
+  # A link inside a folder to a map, as a relative path.
+  mkdir sub && ln -s ../real sub/map && ok info sub/map && ok invert sub/map
+  no_leftovers
+  ;;
+lock)
+  small_map m
+  add_others m
+  before=$(others m)
+  ok sea m --level 20 --out expected
+  # A writer paused while it holds the map (the test hook's wait at step 2,
+  # after it has made .qzmap-new, until its input ends): every other
+  # command refuses at once.
+  mkfifo go
+  QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap" sea m --level 20 <go >a.txt 2>&1 &
+  writer=$!
+  exec 3>go
+  for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
+  [ -e m/.qzmap-new ] || fail "the paused writer never began"
+  limit="timeout 60"  # one that waited for the lock would wait for ever
+  for cmd in "sea m --level 30" "invert m" "flip m --out other" "info m" "generate m --size 256" \
+             "preview m p.png --width 16 --height 16"; do
+    expect_error 1 "m: is in use by another qzmap" $cmd
+  done
+  limit=""
+  same_map m expected && fail "the paused writer finished before it was let go"
+  exec 3>&-
+  wait $writer || fail "the paused writer failed: $(cat a.txt)"
+  same_map m expected || fail "the writer's map is not the expected one"
+  # Three writers at once: each writes whole or refuses; the last one to
+  # write is the map.
+  pids=()
+  for level in 40 50 60; do
+    "${tool_env[@]}" $runner "$qzmap" sea m --level $level >w$level.txt 2>&1 &
+    pids+=($!)
+  done
+  wrote=0
+  for i in 0 1 2; do wait ${pids[$i]}; done
+  for level in 40 50 60; do
+    if grep -q "^wrote m" w$level.txt; then wrote=$((wrote + 1))
+    else grep -q "m: is in use by another qzmap" w$level.txt || fail "writer $level: $(cat w$level.txt)"; fi
+  done
+  [ $wrote -ge 1 ] || fail "no writer wrote"
+  ok info m
+  level=$(sed -n 's/.*"seaLevel": \([0-9]*\).*/\1/p' m/map.json)
+  grep -q "^wrote m" w$level.txt || fail "the map has sea level $level of a writer that did not write"
+  [ "$(others m)" = "$before" ] || fail "other files changed"
+  no_leftovers
+  ;;
+unicode)
+  # Wine passes names between Linux and Windows in the locale's encoding.
+  export LC_ALL=C.UTF-8
+  names=("with space" "Ω greek" "地图" "🗺️ emoji map")
+  for name in "${names[@]}"; do
+    ok generate "$name" --size 256; has "wrote $name"
+    [ -f "$name/map.json" ] || fail "$name/map.json missing: $(ls)"
+    ok info "$name"; has "map           $name"
+    ok preview "$name" "$name/relief ✓.png" --width 32 --height 24
+    [ -f "$name/relief ✓.png" ] || fail "$name/relief ✓.png missing: $(ls "$name")"
+    ok import "$name/levels.png" "$name 2"
+    same "$name/levels.png" "$name 2/levels.png"
+    # An absolute path, which starts with /, is a path, not an option.
+    ok invert "$name" --out "$PWD/abs $name"
+    ok invert "$PWD/abs $name"
+    same "$name/heights.png" "abs $name/heights.png"
+  done
+  expected=$(for name in "${names[@]}"; do printf '%s\n' "$name" "$name 2" "abs $name"; done | LC_ALL=C sort)
+  [ "$(ls | grep -v '\.txt$' | LC_ALL=C sort)" = "$expected" ] || fail "folders: $(ls)"
+  expect_error 1 "Ω missing: no such map folder" info "Ω missing"
+  no_leftovers
+  ;;
+disk-full)
+  mount_tmpfs disk size=160k || skip "cannot mount a small tmpfs here (needs root)"
+  # A 256 map takes about 92 KiB: one fits, a second copy being written does not.
+  ok generate disk/m --size 256
+  add_others disk/m
+  cp -a disk/m before
+  for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256" \
+             "preview disk/m disk/big.png --width 1024 --height 1024"; do
+    expect_error 1 "" $cmd
+    [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
+      fail "$cmd: the error lacks the system's reason: $err"
+    same_map disk/m before || fail "$cmd: the map changed"
+    [ "$(others disk/m)" = "$(others before)" ] || fail "$cmd: other files changed"
+  done
+  ok info disk/m
+  no_leftovers
+  ;;
+read-only)
+  ok generate rw/m --size 256
+  cp -a rw/m before
+  if mount_tmpfs ro size=1m; then
+    cp -a rw/m ro/m && mount -o remount,ro ro || fail "cannot remount ro read-only"
+  elif [ "$(id -u)" -ne 0 ]; then
+    cp -a rw ro && chmod -R a-w ro
+  else
+    skip "root, whom permissions do not stop, and cannot mount a read-only tmpfs"
+  fi
+  ok info ro/m
+  ok preview ro/m p.png --width 16 --height 16
+  for cmd in "invert ro/m" "sea ro/m --level 3" "generate ro/m --size 256" "generate ro/new --size 256" \
+             "preview rw/m ro/p.png --width 16 --height 16"; do
+    expect_error 1 "" $cmd
+    [[ $err =~ Read-only\ file\ system|Permission\ denied|write\ protected|Access\ denied ]] ||
+      fail "$cmd: the error lacks the system's reason: $err"
+  done
+  same_map ro/m before || fail "the read-only map changed"
+  chmod -R u+w ro 2>/dev/null
+  ;;
+hostile)
+  # Each is refused from its size or header, quickly and in little memory.
+  truncate -s 2G big.bin
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\1\x86\xa0\0\1\x86\xa0\x08\0\0\0\0\0\0\0\0' >huge.png
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\0\0\0\0\0\x08\0\0\0\0\0\0\0\0' >empty.png
+  cp huge.png long.png && truncate -s 300M long.png
+  ok generate g --size 256
+  cp -a g g.pad && truncate -s 40M g.pad/levels.png
+  while IFS='|' read -r file reason; do
+    elapsed_ms qz import "$file" m
+    [ "$rc" -eq 1 ] && [[ $err == *"$reason"* ]] || fail "import $file: exited $rc: '$err', wanted '$reason'"
+    [ "$ms" -lt 2000 ] || fail "import $file took $ms ms"
+  done <<'TABLE'
+/dev/zero|/dev/zero: is not an image (unknown image type)
+big.bin|big.bin: is 2.0 GiB, more than any picture of a map can be (at most 145.1 MiB)
+huge.png|huge.png: is 100000 x 100000 pixels, more than any map needs
+empty.png|empty.png: has no pixels (its header says 0 x 0 pixels)
+long.png|long.png: is 300.0 MiB, more than any picture of a map can be
+TABLE
+  expect_error 1 "levels.png: is 40.0 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info g.pad
+  # Memory: the native tool reading each stays far below the file's size.
+  if [ -z "$runner" ] && [ ! -x /usr/bin/time ]; then
+    fail "no /usr/bin/time to measure memory (scripts/setup.sh installs it)"
+  elif [ -z "$runner" ]; then
+    for file in /dev/zero big.bin long.png; do
+      /usr/bin/time -f %M -o rss.txt "${tool_env[@]}" "$qzmap" import "$file" m 2>/dev/null
+      [ "$(tail -1 rss.txt)" -lt 200000 ] || fail "import $file took $(tail -1 rss.txt) KiB"
+    done
+  fi
+  [ ! -e m ] || fail "a refused import left m behind"
   ;;
 *)
   fail "unknown case"

@@ -11,6 +11,7 @@
 #include "file_io.hpp"
 #include "images.hpp"
 #include "map_folder.hpp"
+#include "map_store.hpp"
 #include "tool_error.hpp"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,17 @@ namespace {
 
 void checkSeaLevel(std::int32_t seaLevel, const char* option) {
   if (seaLevel < 0 || std::uint32_t(seaLevel) > kMaxSeaLevel) {
-    throw ToolError(std::string(option) + " " + std::to_string(seaLevel),
+    throw UsageError(std::string(option) + " " + std::to_string(seaLevel),
                     "is out of range 0.." + std::to_string(kMaxSeaLevel));
   }
 }
 
-// what: the side's name when the subject does not already say it.
+// what: the side's name when the subject does not already say it. A bad
+// --size is a bad command line; a picture's side is a bad file.
+template <class SideError>
 void checkSide(std::int64_t side, const std::string& subject, const std::string& what) {
   if (side < 1 || side > kMaxSide) {
-    throw ToolError(subject, (what.empty() ? "" : what + " " + std::to_string(side) + " ") +
+    throw SideError(subject, (what.empty() ? "" : what + " " + std::to_string(side) + " ") +
                                  "is too large for a 32-bit host (sides up to " +
                                  std::to_string(kMaxSide) + ")");
   }
@@ -44,13 +47,28 @@ void wrote(std::ostream& out, const fs::path& path, const std::string& what) {
   out << "wrote " << displayName(path) << " (" << what << ")\n";
 }
 
-// An edit reads the map whole, changes it in memory and writes it whole.
+bool sameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// An edit reads the map whole, changes it in memory and writes it back; in
+// place it holds the map's lock from the read to the end of the write, so
+// no other edit comes in between.
 template <class Edit>
 void editMap(const EditArgs& args, std::ostream& out, const char* what, Edit&& edit) {
-  MapData map = loadMap(args.map);
-  edit(map);
   const fs::path target = args.out.value_or(args.map);
-  saveMap(map, target);
+  MapData map;
+  if (!args.out || sameFolder(*args.out, args.map)) {
+    OpenMap open(args.map, OpenMap::Access::edit, out);
+    map = open.load();
+    edit(map);
+    open.save(map);
+  } else {
+    map = OpenMap(args.map, OpenMap::Access::read, out).load();
+    edit(map);
+    OpenMap(target, OpenMap::Access::create, out).save(map);
+  }
   wrote(out, target, std::string(what) + ", " + sizeText(map) + ", sea level " +
                          std::to_string(map.seaLevel));
 }
@@ -59,21 +77,22 @@ void editMap(const EditArgs& args, std::ostream& out, const char* what, Edit&& e
 
 void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const std::string subject = "--size " + std::to_string(args.size);
-  if (args.size < 1) throw ToolError(subject, "must be positive");
-  if (!isPowerOfTwo(args.size)) throw ToolError(subject, "is not a power of two");
+  if (args.size < 1) throw UsageError(subject, "must be positive");
+  if (!isPowerOfTwo(args.size)) throw UsageError(subject, "is not a power of two");
   if (args.size < kMinHeightRange) {
-    throw ToolError(subject, "is below " + std::to_string(kMinHeightRange) +
+    throw UsageError(subject, "is below " + std::to_string(kMinHeightRange) +
                                  ", which gives no height per level");
   }
-  checkSide(args.size, subject, "");
+  checkSide<UsageError>(args.size, subject, "");
   checkSeaLevel(args.seaLevel, "--sea-level");
 
   // The typical generation: a square side that is also the height range.
   const QzLibrary& lib = qzLibrary();
+  OpenMap target(args.out, OpenMap::Access::create, out);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
   lib.need(lib.genRandom)(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows,
                           map.cols, map.heightRange, map.seaLevel);
-  saveMap(map, args.out);
+  target.save(map);
   wrote(out, args.out, "generated, " + sizeText(map) + ", sea level " +
                            std::to_string(map.seaLevel));
 }
@@ -82,12 +101,12 @@ void runImport(const ImportArgs& args, std::ostream& out) {
   checkSeaLevel(args.seaLevel, "--sea-level");
   const Gray8 picture = readPictureAsGray(args.image);
   const std::string file = displayName(args.image);
-  checkSide(picture.width, file, "width");
-  checkSide(picture.height, file, "height");
+  checkSide<ToolError>(picture.width, file, "width");
+  checkSide<ToolError>(picture.height, file, "height");
   const std::int32_t heightRange =
       args.heightRange.value_or(std::max({picture.width, picture.height, kMinHeightRange}));
   if (heightRange < kMinHeightRange || heightRange > kMaxHeightRange) {
-    throw ToolError("--height-range " + std::to_string(heightRange),
+    throw UsageError("--height-range " + std::to_string(heightRange),
                     "is out of range " + std::to_string(kMinHeightRange) + ".." +
                         std::to_string(kMaxHeightRange));
   }
@@ -98,7 +117,7 @@ void runImport(const ImportArgs& args, std::ostream& out) {
   map.levels = picture.pixels;
   lib.need(lib.processAfterLoadBMP)(map.grid.data(), map.levels.data(), map.landMask.data(),
                                     map.rows, map.cols, map.heightRange, map.seaLevel);
-  saveMap(map, args.out);
+  OpenMap(args.out, OpenMap::Access::create, out).save(map);
   wrote(out, args.out, "imported from " + file + ", " + sizeText(map) + ", height range " +
                            std::to_string(heightRange));
 }
@@ -127,12 +146,12 @@ std::uint32_t seaLevelForLand(const MapData& map, double percent) {
 void runSea(const EditArgs& args, std::ostream& out) {
   if (args.landPercent) {
     if (!(*args.landPercent >= 0.0 && *args.landPercent <= 100.0)) {
-      throw ToolError("--land", "must be a share from 0 to 100");
+      throw UsageError("--land", "must be a share from 0 to 100");
     }
   } else if (args.seaLevel) {
     checkSeaLevel(*args.seaLevel, "--level");
   } else {
-    throw ToolError("sea", "needs --level or --land");
+    throw UsageError("sea", "needs --level or --land");
   }
   const QzLibrary& lib = qzLibrary();
   const auto moveSeaLevel = lib.need(lib.moveSeaLevel);
@@ -159,14 +178,14 @@ void runFlip(const EditArgs& args, std::ostream& out) {
 void runPreview(const PreviewArgs& args, std::ostream& out) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
     if (v < 16 || v > kMaxSide) {
-      throw ToolError(std::string(name) + " " + std::to_string(v),
+      throw UsageError(std::string(name) + " " + std::to_string(v),
                       "is out of range 16.." + std::to_string(kMaxSide));
     }
   }
-  const MapData map = loadMap(args.map);
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
   const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
   if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
-    throw ToolError("--exaggeration", "must be a positive number");
+    throw UsageError("--exaggeration", "must be a positive number");
   }
   const ReliefView view{args.width, args.height, exaggeration};
   const auto rgb = renderRelief(qzLibrary(), map, view);
@@ -178,7 +197,7 @@ void runPreview(const PreviewArgs& args, std::ostream& out) {
 }
 
 void runInfo(const fs::path& folder, std::ostream& out) {
-  const MapData map = loadMap(folder);
+  const MapData map = OpenMap(folder, OpenMap::Access::read, out).load();
   const std::size_t cells = map.levels.size();
   const std::size_t land = std::size_t(std::count(map.landMask.begin(), map.landMask.end(), 255));
   const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
@@ -190,7 +209,7 @@ void runInfo(const fs::path& folder, std::ostream& out) {
       << "size          " << sizeText(map) << " cells, " << (map.rows + 1) << " x "
       << (map.cols + 1) << " height samples\n"
       << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
-      << " height units per level)\n"
+      << (map.heightRange >> 8 == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
       << "land          " << std::fixed << std::setprecision(1)
       << (cells ? 100.0 * double(land) / double(cells) : 0.0) << "% (" << land << " of "

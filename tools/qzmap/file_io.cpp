@@ -1,13 +1,12 @@
 #include "file_io.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <iomanip>
 #include <random>
 #include <sstream>
 #include <system_error>
 
+#include "system_files.hpp"
 #include "tool_error.hpp"
 
 namespace fs = std::filesystem;
@@ -23,17 +22,6 @@ std::string uniqueSuffix() {
   return s.str();
 }
 
-fs::path besideWithSuffix(const fs::path& path, const char* tag) {
-  return path.parent_path() / (path.filename().string() + tag + uniqueSuffix());
-}
-
-// "out/map/" and "out/map" name the same target.
-fs::path withoutTrailingSeparator(const fs::path& path) {
-  fs::path p = path.lexically_normal();
-  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
-  return p;
-}
-
 void createParent(const fs::path& path) {
   const fs::path parent = path.parent_path();
   if (parent.empty()) return;
@@ -44,21 +32,59 @@ void createParent(const fs::path& path) {
 
 }  // namespace
 
-std::string displayName(const fs::path& path) { return path.string(); }
+fs::path pathFromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
 
-std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw ToolError(displayName(path), "is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int error = errno;
-    throw ToolError(displayName(path), fs::exists(path, ec)
-                                           ? std::string("cannot be read: ") + std::strerror(error)
-                                           : std::string("no such file"));
+std::string displayName(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path withoutTrailingSeparator(const fs::path& path) {
+  fs::path p = path.lexically_normal();
+  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
+  return p;
+}
+
+std::string byteCount(std::uint64_t bytes) {
+  if (bytes < 1024 * 1024) return std::to_string(bytes) + " bytes";
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1);
+  if (bytes < std::uint64_t{1} << 30) {
+    s << double(bytes) / double(1 << 20) << " MiB";
+  } else {
+    s << double(bytes) / double(1 << 30) << " GiB";
   }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad()) throw ToolError(displayName(path), "cannot be read");
+  return s.str();
+}
+
+void refuseLargerThan(const fs::path& path, std::uint64_t limit, const std::string& what,
+                      std::uint64_t size) {
+  throw ToolError(displayName(path), (size > limit ? "is " + byteCount(size) : "is larger") +
+                                         ", more than " + what + " can be (at most " +
+                                         byteCount(limit) + ")");
+}
+
+bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint64_t limit) {
+  // In pieces, so that memory grows with what really comes, not with limit.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (;;) {
+    const std::size_t before = bytes.size();
+    if (before > limit) return false;
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(kPiece, limit + 1 - before));
+    file.readUpTo(bytes, want);
+    if (bytes.size() > limit) return false;
+    if (bytes.size() - before < want) return true;
+  }
+}
+
+std::vector<std::uint8_t> readFileAtMost(const fs::path& path, std::uint64_t limit,
+                                         const std::string& what) {
+  InputFile file(path);
+  if (file.size() && *file.size() > limit) refuseLargerThan(path, limit, what, *file.size());
+  std::vector<std::uint8_t> bytes;
+  if (!readRestAtMost(file, bytes, limit)) refuseLargerThan(path, limit, what, 0);
   return bytes;
 }
 
@@ -67,57 +93,16 @@ void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> b
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw ToolError(displayName(path), "is a folder, not replaced");
   createParent(path);
-  const fs::path temporary = besideWithSuffix(path, ".tmp-");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      throw ToolError(displayName(path), "cannot be written");
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw ToolError(displayName(path), "cannot be written: " + ec.message());
-  }
-}
-
-void replaceFolderAtomically(const fs::path& target,
-                             const std::function<bool(const fs::path&)>& isReplaceable,
-                             const std::function<void(const fs::path&)>& fill) {
-  const fs::path folder = withoutTrailingSeparator(target);
-  std::error_code ec;
-  const bool exists = fs::exists(folder, ec);
-  if (exists && !(fs::is_directory(folder, ec) && isReplaceable(folder))) {
-    throw ToolError(displayName(folder), "exists and is not a map folder; not replaced");
-  }
-  createParent(folder);
-  const fs::path temporary = besideWithSuffix(folder, ".tmp-");
-  fs::create_directory(temporary, ec);
-  if (ec) throw ToolError(displayName(temporary), "cannot be created: " + ec.message());
+  const fs::path temporary = path.parent_path() / (path.filename().native() + fs::path(".tmp-" + uniqueSuffix()).native());
   try {
-    fill(temporary);
+    writeFileDurably(temporary, bytes);
+    renameOver(temporary, path);
   } catch (...) {
     std::error_code ignored;
-    fs::remove_all(temporary, ignored);
+    fs::remove(temporary, ignored);
     throw;
   }
-  // The old folder stays whole under another name until the new one is in
-  // place: at no moment is there a half-written map under either name.
-  const fs::path old = besideWithSuffix(folder, ".old-");
-  if (exists) fs::rename(folder, old, ec);
-  if (!ec) fs::rename(temporary, folder, ec);
-  if (ec) {
-    std::error_code ignored;
-    if (exists && !fs::exists(folder, ignored)) fs::rename(old, folder, ignored);
-    fs::remove_all(temporary, ignored);
-    throw ToolError(displayName(folder), "cannot be replaced: " + ec.message());
-  }
-  if (exists) fs::remove_all(old, ec);
+  syncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
 }  // namespace qz::tool

@@ -3,12 +3,16 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "file_io.hpp"
 #include "png16_writer.hpp"
+#include "system_files.hpp"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -41,20 +45,86 @@ bool pnmHeaderNumberTooLong(const std::vector<std::uint8_t>& bytes) {
   return false;
 }
 
+// A PNG's size straight from its IHDR chunk: stb refuses a PNG of no pixels
+// or of more than 2^30 bytes as if it were no image at all.
+struct PngSize {
+  std::uint32_t width = 0, height = 0;
+};
+std::optional<PngSize> pngSize(const std::vector<std::uint8_t>& bytes) {
+  static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (bytes.size() < 24 || !std::equal(std::begin(kStart), std::end(kStart), bytes.begin())) {
+    return std::nullopt;
+  }
+  auto big32 = [&](std::size_t at) {
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+           std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  return PngSize{big32(16), big32(20)};
+}
+
+void checkPixelCount(const std::filesystem::path& path, std::uint64_t width, std::uint64_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width == 0 || height == 0) throw ToolError(displayName(path), "has no pixels (its header says " + size + ")");
+  if (width * height > std::uint64_t(kMaxPicturePixels)) {
+    throw ToolError(displayName(path), "is " + size + ", more than any map needs");
+  }
+}
+
 Header readHeader(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   if (pnmHeaderNumberTooLong(bytes)) throw ToolError(displayName(path), "is a PNM file with a number too long");
+  if (const auto png = pngSize(bytes)) checkPixelCount(path, png->width, png->height);
   Header h;
   const int size = static_cast<int>(bytes.size());
   if (bytes.empty() || !stbi_info_from_memory(bytes.data(), size, &h.width, &h.height, &h.channels)) {
     throw ToolError(displayName(path), std::string("is not an image (") +
                                            (bytes.empty() ? "empty file" : stbi_failure_reason()) + ")");
   }
-  if (std::int64_t{h.width} * h.height > kMaxPicturePixels) {
-    throw ToolError(displayName(path), "is " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-                                           " pixels, more than any map needs");
-  }
+  checkPixelCount(path, std::uint64_t(h.width), std::uint64_t(h.height));
   h.sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), size) != 0;
   return h;
+}
+
+// The most bytes a picture of that many pixels may take: uncompressed at 8
+// bytes a pixel (16-bit RGBA), an eighth more for the format's own bytes
+// (row filters, chunk headers, palettes) and 1 MiB for what rides along
+// (colour profiles, thumbnails, comments).
+std::uint64_t fileLimitFor(std::uint64_t pixels) { return pixels * 9 + (std::uint64_t{1} << 20); }
+
+bool isJpeg(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+struct Picture {
+  std::vector<std::uint8_t> bytes;
+  Header header;
+};
+
+// Reads a picture's header before the rest of it, so that a file no picture
+// of a map could be is refused before it is read: by its size when the
+// system knows it, else by its first bytes, else once it passes the most
+// its header allows.
+Picture readPicture(const std::filesystem::path& path) {
+  const std::string anyPicture = "any picture of a map";
+  const std::uint64_t maxBytes = fileLimitFor(std::uint64_t(kMaxPicturePixels));
+  InputFile file(path);
+  if (file.size() && *file.size() > maxBytes) refuseLargerThan(path, maxBytes, anyPicture, *file.size());
+  Picture picture;
+  constexpr std::size_t kHead = std::size_t{1} << 16;
+  file.readUpTo(picture.bytes, kHead);
+  // Only a JPEG may put its size further in, after up to 64 KiB segments.
+  if (picture.bytes.size() == kHead && isJpeg(picture.bytes) &&
+      !stbi_info_from_memory(picture.bytes.data(), int(kHead), nullptr, nullptr, nullptr) &&
+      !readRestAtMost(file, picture.bytes, maxBytes)) {
+    refuseLargerThan(path, maxBytes, anyPicture, 0);
+  }
+  picture.header = readHeader(path, picture.bytes);
+  const Header& h = picture.header;
+  const std::uint64_t limit = fileLimitFor(std::uint64_t(h.width) * std::uint64_t(h.height));
+  const std::string thisPicture = "a " + std::to_string(h.width) + " x " + std::to_string(h.height) + " picture";
+  if (file.size() && *file.size() > limit) refuseLargerThan(path, limit, thisPicture, *file.size());
+  if (!readRestAtMost(file, picture.bytes, limit)) refuseLargerThan(path, limit, thisPicture, 0);
+  return picture;
 }
 
 struct StbFree {
@@ -77,13 +147,13 @@ std::unique_ptr<Pixel, StbFree> decode(const std::filesystem::path& path,
 
 template <class Pixel>
 Image<Pixel> readSingleChannel(const std::filesystem::path& path, bool sixteenBit) {
-  const auto bytes = readWholeFile(path);
-  const Header h = readHeader(path, bytes);
+  const Picture picture = readPicture(path);
+  const Header& h = picture.header;
   if (h.channels != 1 || h.sixteenBit != sixteenBit) {
-    throw ToolError(displayName(path), std::string("is not a ") + (sixteenBit ? "16" : "8") +
+    throw ToolError(displayName(path), std::string(sixteenBit ? "is not a 16" : "is not an 8") +
                                            "-bit grayscale image");
   }
-  const auto pixels = decode<Pixel>(path, bytes, 1);
+  const auto pixels = decode<Pixel>(path, picture.bytes, 1);
   const std::size_t count = std::size_t(h.width) * std::size_t(h.height);
   return {h.width, h.height, std::vector<Pixel>(pixels.get(), pixels.get() + count)};
 }
@@ -105,11 +175,11 @@ std::vector<std::uint8_t> encodePng(int width, int height, int channels, const s
 }  // namespace
 
 Gray8 readPictureAsGray(const std::filesystem::path& path) {
-  const auto bytes = readWholeFile(path);
-  const Header h = readHeader(path, bytes);
+  const Picture picture = readPicture(path);
+  const Header& h = picture.header;
   // Gray (+alpha) keeps channel 0; colour (+alpha) becomes luma.
   const int channels = h.channels <= 2 ? 1 : 3;
-  const auto pixels = decode<std::uint8_t>(path, bytes, channels);
+  const auto pixels = decode<std::uint8_t>(path, picture.bytes, channels);
   Gray8 image{h.width, h.height, {}};
   const std::size_t count = std::size_t(h.width) * std::size_t(h.height);
   image.pixels.resize(count);

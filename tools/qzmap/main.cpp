@@ -3,11 +3,14 @@
 // non-zero exit status: 1 for a failed job, 2 for a bad command line.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
 #include "commands.hpp"
+#include "file_io.hpp"
 #include "tool_error.hpp"
+#include "utf8_args.hpp"
 
 namespace {
 
@@ -16,11 +19,24 @@ using namespace qz::tool;
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
 
+// Arguments are UTF-8; a path is made from them as UTF-8 on every platform.
+CLI::Option* addPath(CLI::App* cmd, const char* name, std::filesystem::path& path,
+                     const char* description) {
+  return cmd->add_option_function<std::string>(
+      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
+}
+
+CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesystem::path>& path,
+                     const char* description) {
+  return cmd->add_option_function<std::string>(
+      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
+}
+
 void addEdit(CLI::App& app, const char* name, const char* description, EditArgs& args,
              void (*run)(const EditArgs&, std::ostream&)) {
   CLI::App* cmd = app.add_subcommand(name, description);
-  cmd->add_option("MAP", args.map, "map folder")->required();
-  cmd->add_option("-o,--out", args.out, kOutHelp);
+  addPath(cmd, "MAP", args.map, "map folder")->required();
+  addPath(cmd, "-o,--out", args.out, kOutHelp);
   if (std::string(name) == "sea") {
     CLI::Option* level = cmd->add_option("-l,--level", args.seaLevel, "the new sea level, 0..255");
     CLI::Option* land = cmd->add_option(
@@ -32,17 +48,40 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
   cmd->callback([&args, run] { run(args, std::cout); });
 }
 
+bool isSubcommand(CLI::App& app, const std::string& name) {
+  return !app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == name; }).empty();
+}
+
+// CLI11 wants the arguments without the program's name, last first; "help
+// SUB" is "SUB --help", and a first word that names no subcommand is named.
+std::vector<std::string> argumentsForParsing(CLI::App& app, std::vector<std::string> args) {
+  if (!args.empty()) args.erase(args.begin());
+  if (!args.empty() && args.front() == "help") {
+    args.erase(args.begin());
+    args.resize(std::min<std::size_t>(args.size(), 1));
+    args.push_back("--help");
+  }
+  if (!args.empty() && !args.front().starts_with("-") && !isSubcommand(app, args.front())) {
+    throw UsageError(args.front(), "is not a subcommand");
+  }
+  std::reverse(args.begin(), args.end());
+  return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  useUtf8Console();
   CLI::App app{"qzmap: generate, import, edit and preview terrain maps with QZRandomMapFuncs.\n"
                "A map is a folder: map.json, heights.png, levels.png, land.png.",
                "qzmap"};
   app.require_subcommand(1);
+  // A path such as /tmp/map is a path on every platform, never an option.
+  app.allow_windows_style_options(false);
 
   GenerateArgs generate;
   CLI::App* gen = app.add_subcommand("generate", "generate a random square map");
-  gen->add_option("MAP", generate.out, "map folder to write")->required();
+  addPath(gen, "MAP", generate.out, "map folder to write")->required();
   gen->add_option("-s,--size", generate.size,
                   "side in cells, a power of two from 256 to 4096; also the height range")
       ->capture_default_str();
@@ -52,9 +91,9 @@ int main(int argc, char** argv) {
   ImportArgs import;
   CLI::App* imp = app.add_subcommand(
       "import", "make a map from a picture of its levels (grayscale as it is, colour as luma)");
-  imp->add_option("IMAGE", import.image, "PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file")
+  addPath(imp, "IMAGE", import.image, "PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file")
       ->required();
-  imp->add_option("MAP", import.out, "map folder to write")->required();
+  addPath(imp, "MAP", import.out, "map folder to write")->required();
   imp->add_option("-r,--height-range", import.heightRange,
                   "height range, 256..32768 (default: the larger side, at least 256)");
   imp->add_option("-l,--sea-level", import.seaLevel, kSeaHelp)->capture_default_str();
@@ -67,8 +106,8 @@ int main(int argc, char** argv) {
 
   PreviewArgs preview;
   CLI::App* pre = app.add_subcommand("preview", "render the 3D relief to a PNG");
-  pre->add_option("MAP", preview.map, "map folder")->required();
-  pre->add_option("PNG", preview.png, "picture to write")->required();
+  addPath(pre, "MAP", preview.map, "map folder")->required();
+  addPath(pre, "PNG", preview.png, "picture to write")->required();
   pre->add_option("-W,--width", preview.width, "picture width in pixels, 16..4096")
       ->capture_default_str();
   pre->add_option("-H,--height", preview.height, "picture height in pixels, 16..4096")
@@ -80,17 +119,21 @@ int main(int argc, char** argv) {
 
   std::filesystem::path infoMap;
   CLI::App* inf = app.add_subcommand("info", "print a map's size, sea level, land and levels");
-  inf->add_option("MAP", infoMap, "map folder")->required();
+  addPath(inf, "MAP", infoMap, "map folder")->required();
   inf->callback([&] { runInfo(infoMap, std::cout); });
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = argumentsForParsing(app, utf8Arguments(argc, argv));
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     // --help belongs to the innermost subcommand named on the line.
     const auto chosen = app.get_subcommands();
     std::cout << (chosen.empty() ? app.help() : chosen.back()->help());
     return 0;
   } catch (const CLI::ParseError& e) {
+    std::cerr << "qzmap: " << e.what() << " (try qzmap --help)\n";
+    return 2;
+  } catch (const UsageError& e) {
     std::cerr << "qzmap: " << e.what() << " (try qzmap --help)\n";
     return 2;
   } catch (const ToolError& e) {

@@ -30,7 +30,8 @@ std::int64_t integerField(const json& doc, const char* key, std::int64_t lo, std
 MapData readDescription(const fs::path& folder) {
   const fs::path path = folder / kMapJson;
   const std::string file = displayName(path);
-  const auto bytes = readWholeFile(path);
+  // No description of a map is near this long; anything longer is no map.
+  const auto bytes = readFileAtMost(path, 64 * 1024, "a map description");
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) throw ToolError(file, "is not a JSON object");
   MapData map;
@@ -108,7 +109,7 @@ MapData loadMap(const fs::path& folder) {
   return map;
 }
 
-void saveMap(const MapData& map, const fs::path& folder) {
+std::vector<MapFile> encodeMap(const MapData& map) {
   const json doc = {{"rows", map.rows},
                     {"cols", map.cols},
                     {"heightRange", map.heightRange},
@@ -120,17 +121,12 @@ void saveMap(const MapData& map, const fs::path& folder) {
   for (std::size_t i = 0; i < map.grid.size(); ++i) {
     heights.pixels[i] = static_cast<std::uint16_t>(std::int32_t(map.grid[i]) + kHeightOffset);
   }
-  const auto heightsPng = encodeGray16Png(heights);
-  const auto levelsPng = encodeGray8Png({map.cols, map.rows, map.levels});
-  const auto landPng = encodeGray8Png({map.cols, map.rows, map.landMask});
-
-  replaceFolderAtomically(folder, isMapFolder, [&](const fs::path& temporary) {
-    writeFileAtomically(temporary / kMapJson,
-                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    writeFileAtomically(temporary / kHeightsPng, heightsPng);
-    writeFileAtomically(temporary / kLevelsPng, levelsPng);
-    writeFileAtomically(temporary / kLandPng, landPng);
-  });
+  std::vector<MapFile> files;
+  files.push_back({kMapJson, std::vector<std::uint8_t>(text.begin(), text.end())});
+  files.push_back({kHeightsPng, encodeGray16Png(heights)});
+  files.push_back({kLevelsPng, encodeGray8Png({map.cols, map.rows, map.levels})});
+  files.push_back({kLandPng, encodeGray8Png({map.cols, map.rows, map.landMask})});
+  return files;
 }
 
 }  // namespace qz::tool

@@ -48,11 +48,15 @@ struct MapData {
 
 // Reads and cross-checks a map folder; throws ToolError naming the file at
 // fault when a file is missing, malformed or disagrees with the others.
+// It neither locks nor recovers the folder: map_store.hpp opens maps.
 MapData loadMap(const std::filesystem::path& folder);
 
-// Writes the map as a folder, replacing an existing map folder only once the
-// new one is complete.
-void saveMap(const MapData& map, const std::filesystem::path& folder);
+// The map's four files, named and encoded, map.json first.
+struct MapFile {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+};
+std::vector<MapFile> encodeMap(const MapData& map);
 
 bool isMapFolder(const std::filesystem::path& folder);
 

@@ -1,5 +1,7 @@
-// The one kind of failure the tool reports: a file (or an option) and what
-// is wrong with it, printed as "qzmap: <subject>: <problem>".
+// The failures the tool reports: a file (or an option) and what is wrong
+// with it, printed as "qzmap: <subject>: <problem>". A UsageError is a
+// command line that asks for something impossible (exit status 2); any
+// other ToolError is a job that failed (exit status 1).
 #pragma once
 
 #include <stdexcept>
@@ -15,6 +17,11 @@ class ToolError : public std::runtime_error {
 
  private:
   std::string subject_;
+};
+
+class UsageError : public ToolError {
+ public:
+  using ToolError::ToolError;
 };
 
 }  // namespace qz::tool
