@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "qz/export_names.h"
 #include "qz_library.hpp"
 
 namespace qz::tool {
@@ -40,13 +41,13 @@ QzLibrary load() {
     throw ToolError(lib.fileName, "cannot be loaded (Windows error " +
                                       std::to_string(GetLastError()) + ")");
   }
-  find(dll, lib.drawPic3D, "QZDrawPic3D@24");
-  find(dll, lib.genRandom, "QZGenRandom@28");
-  find(dll, lib.invertHeightMap, "QZInvertHeightMap@28");
-  find(dll, lib.moveSeaLevel, "QZMoveSeaLevel@20");
-  find(dll, lib.processAfterLoad, "QZProcessAfterLoad@20");
-  find(dll, lib.processAfterLoadBMP, "QZProcessAfterLoadBMP@28");
-  find(dll, lib.swapRows, "QZSwapRows@12");
+  find(dll, lib.drawPic3D, qz::exportName::QZDrawPic3D);
+  find(dll, lib.genRandom, qz::exportName::QZGenRandom);
+  find(dll, lib.invertHeightMap, qz::exportName::QZInvertHeightMap);
+  find(dll, lib.moveSeaLevel, qz::exportName::QZMoveSeaLevel);
+  find(dll, lib.processAfterLoad, qz::exportName::QZProcessAfterLoad);
+  find(dll, lib.processAfterLoadBMP, qz::exportName::QZProcessAfterLoadBMP);
+  find(dll, lib.swapRows, qz::exportName::QZSwapRows);
   return lib;
 }
 
