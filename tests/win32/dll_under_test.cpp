@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#if defined(__i386__)
 // A standalone thunk, so the compiler cannot move code between the pushes,
 // the call and the reading of ESP. Pushes count argument words, last to
 // first, after moving ESP down to a 16-byte boundary and then by pad bytes,
@@ -42,6 +43,7 @@ _qz_call_with_pad:
 
 extern "C" std::int32_t qz_call_with_pad(const void* fn, const std::uint32_t* args,
                                          std::uint32_t count, std::uint32_t pad);
+#endif
 
 namespace qz::win32 {
 
@@ -55,10 +57,12 @@ FARPROC exportNamed(const char* decoratedName) {
   return library ? GetProcAddress(library, decoratedName) : nullptr;
 }
 
+#if defined(__i386__)
 std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args,
                               std::uint32_t pad) {
   return qz_call_with_pad(reinterpret_cast<const void*>(fn), args.data(),
                           static_cast<std::uint32_t>(args.size()), pad);
 }
+#endif
 
 }  // namespace qz::win32

@@ -21,6 +21,7 @@ Fn exportAs(const char* decoratedName) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(exportNamed(decoratedName)));
 }
 
+#if defined(__i386__)
 // ESP after the call minus ESP before the arguments were pushed, for a call
 // of fn with these 32-bit argument words pushed last to first: 0 for a
 // callee that removes exactly its arguments. The stack is first aligned to
@@ -28,5 +29,6 @@ Fn exportAs(const char* decoratedName) {
 // alignment the callee sees.
 std::int32_t stackDeltaOfCall(FARPROC fn, const std::vector<std::uint32_t>& args,
                               std::uint32_t pad = 0);
+#endif
 
 }  // namespace qz::win32
