@@ -15,6 +15,9 @@ function(qz_x64_def in out)
   cmake_parse_arguments(D "" "IMPORT_LIB" "" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
   file(READ ${in} text)
+  get_filename_component(name ${in} NAME)
+  string(PREPEND text "; The 64-bit DLL's, written from the 32-bit ${name}: the same names\n"
+                      "; and ordinals, exported from undecorated functions.\n")
   set(decorated "([ \t]+)([A-Za-z_][A-Za-z0-9_]*)(@[0-9]+)([ \t]+@[0-9]+)")
   string(REGEX REPLACE "${decorated}" "\\1\\2\\3 = \\2\\4" for_ld "${text}")
   string(REGEX REPLACE "([ \t]+)([A-Za-z_][A-Za-z0-9_]*) = ([A-Za-z_][A-Za-z0-9_]*)@[0-9]+"
