@@ -29,16 +29,19 @@ step "Win32 build and tests under Wine"
 # Google Benchmark for mingw, cross-built once, so the DLL's benchmark
 # programs are built and smoke-tested here too.
 gbench=$(./scripts/build-mingw-benchmark.sh)
-# cross_tree TREE TOOLCHAIN [CMAKE_ARG...]: configures and builds build/TREE,
-# then runs its suites under Wine.
+# cross_tree TREE TOOLCHAIN CTEST_JOBS [CMAKE_ARG...]: configures and builds
+# build/TREE, then runs its suites under Wine.
 cross_tree() {
   local tree=build/$1 toolchain=()  # given once: CMake warns when it is given again
   [ -f "$tree/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="cmake/$2")
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" "${@:3}" >/dev/null
+  # The hosts' checker is build/native's, built above.
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" \
+    -DQZ_NATIVE_CHECKER="$PWD/build/native/tests/hosts/qz_host_checker" "${@:4}" >/dev/null
   cmake --build "$tree"
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$tree" --output-on-failure
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$tree" --output-on-failure -j"$3"
 }
-cross_tree win32 mingw-i686.cmake -Dbenchmark_DIR="$gbench/lib/cmake/benchmark"
+# Two tests at a time: the suites wait on Wine more than they compute.
+cross_tree win32 mingw-i686.cmake 2 -Dbenchmark_DIR="$gbench/lib/cmake/benchmark"
 
 step "64-bit Windows build and tests under wine64"
-cross_tree win64 mingw-x86_64.cmake
+cross_tree win64 mingw-x86_64.cmake 2
