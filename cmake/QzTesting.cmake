@@ -1,7 +1,19 @@
 # Test helpers. On the cross build every test runs under Wine, in one prefix
 # inside the build tree, kept warm by a fixture that starts wineserver once.
+# A 32-bit prefix cannot run 64-bit programs, and with wine64 installed a
+# new prefix is 64-bit unless told otherwise: each tree names its kind.
+# Scripts run programs with the tree's loader, QZ_WINE.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(QZ_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix64)
+  set(QZ_WINE_ARCH win64)
+else()
+  set(QZ_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(QZ_WINE_ARCH win32)
+endif()
 set(QZ_WINE_ENV
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
+    "WINEPREFIX=${QZ_WINE_PREFIX}"
+    "WINEARCH=${QZ_WINE_ARCH}"
+    "QZ_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml=")
 # For tests that read back the preview's calls: the stand-in opengl32.dll

@@ -1,13 +1,5 @@
 # Cross build for 32-bit Windows with mingw-w64; test programs run under Wine.
-# The posix thread model gives std::mutex (GoogleTest needs it); everything
-# links statically, so no winpthread DLL is imported.
-set(CMAKE_SYSTEM_NAME Windows)
+set(QZ_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(QZ_WINE_LOADER wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-cross.cmake)

@@ -69,17 +69,20 @@
  * changes nothing else; nothing happens on thread attach/detach or process
  * detach.
  *
- * Exports (32-bit Windows, stdcall, by decorated name or ordinal):
+ * Exports (by decorated name or ordinal):
  *   1 QZDrawPic3D@24   2 QZGenRandom@28        3 QZInvertHeightMap@28
  *   4 QZMoveSeaLevel@20 5 QZProcessAfterLoad@20 6 QZProcessAfterLoadBMP@28
  *   7 QZSwapRows@12
+ * The 32-bit DLL's functions are stdcall. The 64-bit DLL's use the one x64
+ * calling convention and export the same names under the same ordinals, so
+ * a host's GetProcAddress table and .def-based imports serve both.
  */
 #ifndef QZRANDOMMAPFUNCS_H
 #define QZRANDOMMAPFUNCS_H
 
 #include <stdint.h>
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(_WIN64)
 #define QZ_CALL __stdcall
 #else
 #define QZ_CALL

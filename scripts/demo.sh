@@ -19,7 +19,7 @@ if [ "${1:-}" != --steps ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --steps
 fi
 
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$build/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 "$root/scripts/wine-start.sh"
 

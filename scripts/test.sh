@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds natively (plain and with
-# sanitizers) and for Win32, runs the native suites twice (plain, then with
-# ASan and UBSan), a short libFuzzer run of every fuzz target, then the Win32
-# suites under Wine inside a virtual X server (for the real OpenGL render).
+# sanitizers), for 32-bit and for 64-bit Windows, runs the native suites
+# twice (plain, then with ASan and UBSan), a short libFuzzer run of every
+# fuzz target, then the suites of each DLL under Wine inside a virtual X
+# server (for the real OpenGL render). The 64-bit tree comes last: its hosts
+# compare their reports with the 32-bit tree's hosts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -27,9 +29,19 @@ step "Win32 build and tests under Wine"
 # Google Benchmark for mingw, cross-built once, so the DLL's benchmark
 # programs are built and smoke-tested here too.
 gbench=$(./scripts/build-mingw-benchmark.sh)
-toolchain=()  # given once: CMake warns when it is given again
-[ -f build/win32/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
-cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" \
-  -Dbenchmark_DIR="$gbench/lib/cmake/benchmark" >/dev/null
-cmake --build build/win32
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/win32 --output-on-failure
+# cross_tree TREE TOOLCHAIN CTEST_JOBS [CMAKE_ARG...]: configures and builds
+# build/TREE, then runs its suites under Wine.
+cross_tree() {
+  local tree=build/$1 toolchain=()  # given once: CMake warns when it is given again
+  [ -f "$tree/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="cmake/$2")
+  # The hosts' checker is build/native's, built above.
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" \
+    -DQZ_NATIVE_CHECKER="$PWD/build/native/tests/hosts/qz_host_checker" "${@:4}" >/dev/null
+  cmake --build "$tree"
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$tree" --output-on-failure -j"$3"
+}
+# Two tests at a time: the suites wait on Wine more than they compute.
+cross_tree win32 mingw-i686.cmake 2 -Dbenchmark_DIR="$gbench/lib/cmake/benchmark"
+
+step "64-bit Windows build and tests under wine64"
+cross_tree win64 mingw-x86_64.cmake 2

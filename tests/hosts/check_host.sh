@@ -17,7 +17,7 @@ report=$(mktemp)
 verdict=$(mktemp)
 trap 'rm -f "$report" "$verdict"' EXIT
 
-wine "$host" >"$report"
+"${QZ_WINE:-wine}" "$host" >"$report"
 host_status=$?
 echo "check_host: $(basename "$host") exited with $host_status after $(wc -l <"$report") lines"
 

@@ -23,7 +23,7 @@ esac
 if [ "$run" = wine ]; then
   cmp "$prefix/bin/QZRandomMapFuncs.dll" "$build/QZRandomMapFuncs.dll"
   # Wine's services must not keep this script's streams open.
-  wine "$build/consumer.exe" </dev/null 2>&1 | tr -d '\r'
+  "${QZ_WINE:-wine}" "$build/consumer.exe" </dev/null 2>&1 | tr -d '\r'
   exit "${PIPESTATUS[0]}"
 fi
 loaded=$(ldd "$build/consumer" | awk '/libQZRandomMapFuncs/ {print $1, $3}')

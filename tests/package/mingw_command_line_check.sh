@@ -9,4 +9,4 @@ rm -rf "$build" && mkdir -p "$build"
 "$cc" -I "$prefix/include" "$(dirname "$0")/consumer/main.c" -o "$build/consumer.exe" \
   -L "$prefix/lib" -lQZRandomMapFuncs
 cp "$prefix/bin/QZRandomMapFuncs.dll" "$build/"
-wine "$build/consumer.exe" </dev/null 2>&1 | tr -d '\r'
+"${QZ_WINE:-wine}" "$build/consumer.exe" </dev/null 2>&1 | tr -d '\r'

@@ -129,6 +129,8 @@ TEST(DllEdit, EveryExportGivesTheCoreResultOnRandomMaps) {
   }
 }
 
+// The stdcall cleanup of the 32-bit DLL; x64 callers remove their arguments.
+#if defined(__i386__)
 TEST(DllEdit, CallsThatDoTheirFullWorkRemoveExactlyTheirArgumentBytes) {
   RandomMaps random(7);
   const MapCall m{16, 24, 1024, 100};
@@ -141,6 +143,7 @@ TEST(DllEdit, CallsThatDoTheirFullWorkRemoveExactlyTheirArgumentBytes) {
     EXPECT_TRUE(viaDll == viaCore) << e.name << " did not do its work through the thunk";
   }
 }
+#endif
 
 }  // namespace
 }  // namespace qz::win32

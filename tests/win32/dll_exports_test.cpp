@@ -23,7 +23,7 @@ struct ExportDirectory {
 ExportDirectory readExportDirectory(HMODULE module) {
   const auto* base = reinterpret_cast<const BYTE*>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
   const auto* dir = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
   const auto* functions = reinterpret_cast<const DWORD*>(base + dir->AddressOfFunctions);
@@ -72,6 +72,9 @@ TEST(DllExports, NameAndOrdinalFindTheSameEntryAndBareNamesFindNothing) {
   EXPECT_EQ(GetProcAddress(libraryUnderTest(), MAKEINTRESOURCEA(8)), nullptr);
 }
 
+// Who removes the arguments is a question of the 32-bit conventions only:
+// on x64 the caller always does.
+#if defined(__i386__)
 extern "C" __attribute__((cdecl, noinline)) void cdeclWithThreeArguments(int, int, int) {}
 
 TEST(DllExports, EveryExportRemovesExactlyItsArgumentBytes) {
@@ -88,6 +91,7 @@ TEST(DllExports, EveryExportRemovesExactlyItsArgumentBytes) {
     EXPECT_EQ(delta, 0) << e.name;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace qz::win32

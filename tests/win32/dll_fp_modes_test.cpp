@@ -18,6 +18,7 @@
 #include "generate_map.hpp"
 #include "host_call.hpp"
 
+#if defined(__i386__)
 // void __stdcall qz_record_esp(uint32_t* out): stores ESP at its entry.
 asm(R"(
     .text
@@ -28,6 +29,7 @@ _qz_record_esp@4:
     ret $4
 )");
 extern "C" void __stdcall qz_record_esp(std::uint32_t* out);
+#endif
 
 namespace qz::win32 {
 namespace {
@@ -205,6 +207,9 @@ TEST_F(DllFloatingPointModes, GenerationEqualsTheCoreForItsSecondUnderEveryMode)
   report("QZGenRandom", changes);
 }
 
+// A 32-bit host may call with any multiple of 4 in ESP; an x64 host keeps
+// RSP aligned, as its convention requires.
+#if defined(__i386__)
 TEST(StackResidueThunk, CallsWithTheStackResidueAskedFor) {
   const auto fn = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&qz_record_esp));
   for (std::uint32_t esp : {0u, 4u, 8u, 12u}) {
@@ -215,6 +220,7 @@ TEST(StackResidueThunk, CallsWithTheStackResidueAskedFor) {
     EXPECT_EQ((atEntry + 4) % 16, esp);  // the call pushed the return address
   }
 }
+#endif
 
 // Rounds 2.5 with the x87 and with SSE in the current modes.
 std::int32_t x87Rounded(double v) {
@@ -248,6 +254,9 @@ TEST_F(DllFloatingPointModes, TheHostModesChangeNaiveRounding) {
 // Each export at ESP = 4, 8 and 12 (mod 16) at the call, against the
 // aligned call, with maps large enough for any vector loop.
 TEST_F(DllFloatingPointModes, EveryExportWorksWithTheStackMisaligned) {
+#if !defined(__i386__)
+  GTEST_SKIP() << "x64 callers always keep the stack 16-byte aligned";
+#endif
   RandomMaps random(4103);
   for (const char* name : allExportNames()) {
     const bool generator = std::string(name) == qz::exportName::QZGenRandom;

@@ -27,6 +27,10 @@ void check(bool ok, const char* what, unsigned value) {
 }  // namespace
 
 int main() {
+  // The system's OpenGL is loaded first: what its own start-up does to the
+  // modes (Wine's 64-bit one raises the MXCSR's inexact flag) is not the
+  // DLL's doing.
+  check(LoadLibraryW(L"opengl32.dll") != nullptr, "opengl32.dll loads", 0);
   // Round toward zero with a 24-bit mantissa, all exceptions masked, the
   // obsolete infinity bit set (bit 6 always reads as 1); the MXCSR rounds up.
   const unsigned short before = 0x1C7F;

@@ -147,13 +147,13 @@ CallOutcome runHostCall(const HostCall& call, std::uint32_t espMod16) {
   std::uint8_t* base = storage.data() + shift;
   if (!call.arena.empty()) std::memcpy(base, call.arena.data(), call.arena.size());
 
-  std::vector<std::uint32_t> words;
+  std::vector<std::uintptr_t> words;
   for (const ArgumentWord& w : call.words) {
     switch (w.kind) {
       case ArgumentWord::Kind::kValue: words.push_back(w.value); break;
       case ArgumentWord::Kind::kNull: words.push_back(0); break;
       case ArgumentWord::Kind::kBuffer:
-        words.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(base + w.value)));
+        words.push_back(reinterpret_cast<std::uintptr_t>(base + w.value));
         break;
     }
   }
@@ -174,7 +174,7 @@ CallOutcome runHostCall(const HostCall& call, std::uint32_t espMod16) {
   return outcome;
 }
 
-std::int32_t callWithStackResidue(FARPROC fn, const std::vector<std::uint32_t>& words,
+std::int32_t callWithStackResidue(FARPROC fn, const std::vector<std::uintptr_t>& words,
                                   std::uint32_t espMod16) {
   return stackDeltaOfCall(fn, words, padFor(words.size(), espMod16));
 }

@@ -19,7 +19,7 @@ class RandomMaps;
 
 namespace qz::win32 {
 
-// One 32-bit argument word: a plain value, the address of a buffer in the
+// One argument word: a plain 32-bit value, the address of a buffer in the
 // arena (by its offset), or a null address.
 struct ArgumentWord {
   enum class Kind : std::uint8_t { kValue, kBuffer, kNull };
@@ -64,7 +64,7 @@ class HostCallBuilder {
 struct CallOutcome {
   std::vector<std::uint8_t> arena;
   std::vector<testing::RecordedCall> glCalls;  // empty unless a stand-in records them
-  std::int32_t stackDelta;  // ESP after the call minus before the pushes
+  std::int32_t stackDelta;  // the stack pointer after the call minus before (stackDeltaOfCall)
   bool operator==(const CallOutcome& other) const {
     return arena == other.arena && glCalls == other.glCalls;
   }
@@ -72,12 +72,13 @@ struct CallOutcome {
 
 // Calls the export with ESP = espMod16 (mod 16) at the call instruction:
 // 0 is the aligned stack of the i386 System V convention; a Win32 host
-// only promises 4.
+// only promises 4. x64 hosts always call with RSP aligned: espMod16 is
+// not used there.
 CallOutcome runHostCall(const HostCall& call, std::uint32_t espMod16 = 0);
 
 // The same for any stdcall function and argument words; returns the stack
 // delta (0 for a callee that removes exactly its arguments).
-std::int32_t callWithStackResidue(FARPROC fn, const std::vector<std::uint32_t>& words,
+std::int32_t callWithStackResidue(FARPROC fn, const std::vector<std::uintptr_t>& words,
                                   std::uint32_t espMod16);
 
 // The scalars of a map call; each export takes those it needs.
