@@ -18,6 +18,7 @@
 #include "qz/export_names.h"
 #include "random_map.hpp"
 #include "dll_under_test.hpp"
+#include "export_table.hpp"
 #include "host_call.hpp"
 
 namespace qz::win32 {
@@ -35,8 +36,9 @@ constexpr const char* kSwap = qz::exportName::QZSwapRows;
 
 bool hasGrid(const std::string& name) { return name != kMoveSea && name != kSwap; }
 std::size_t bufferCount(const std::string& name) {
-  if (name == kSwap || name == kDraw) return 1;
-  return name == kMoveSea || name == kImport ? 2 : 3;
+  for (const ExportEntry& e : kExportTable)
+    if (name == e.name) return e.bufferCount;
+  return 0;
 }
 
 struct LimitCase {
