@@ -9,7 +9,6 @@
 
 #include "command_options.hpp"
 #include "commands.hpp"
-#include "file_io.hpp"
 #include "run_steps.hpp"
 #include "tool_error.hpp"
 #include "utf8_args.hpp"
