@@ -534,6 +534,11 @@ TABLE
   [ ! -e m ] || fail "a refused import left m behind"
   ;;
 run)
+  # Its help lists each step with the options its subcommand defines.
+  ok run --help
+  for text in "Usage: sea [OPTIONS]" "--land FLOAT" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration"; do
+    has "$text"
+  done
   # A run equals its steps as single commands, one after the other: the map
   # byte for byte, and each picture as the preview of the map at its step.
   ok generate orig --size 256

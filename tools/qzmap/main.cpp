@@ -40,12 +40,13 @@ void addRun(CLI::App& app, RunArgs& args) {
   cmd->prefix_command();
   cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
               ", each followed by\n"
-              "the arguments and options of its subcommand (qzmap STEP --help), e.g.\n"
+              "the arguments and options of its subcommand, as listed below, e.g.\n"
               "  qzmap run m invert sea --land 65 flip preview out.png -W 640 -H 480\n"
               "A word that names a step starts the next step; a file named like one is given\n"
               "as ./flip. Every step is checked before the map is read; the steps run in order\n"
               "and the map is written once, after the last. The pictures of preview steps (the\n"
-              "map as it is at that step) are written after the map: a failed step writes nothing.");
+              "map as it is at that step) are written after the map: a failed step writes nothing.\n" +
+              stepsHelp());
   cmd->callback([&args, cmd] {
     args.words = cmd->remaining();
     runSteps(args, std::cout);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <ostream>
 
 #include "command_options.hpp"
@@ -56,20 +57,25 @@ std::vector<std::vector<std::string>> splitSteps(const std::vector<std::string>&
   return steps;
 }
 
-// The step's words through its subcommand's own option definitions.
+// A parser of the step's words with its subcommand's own option definitions.
+std::unique_ptr<CLI::App> stepParser(Step& step) {
+  auto parser = std::make_unique<CLI::App>("", step.name);
+  parser->allow_windows_style_options(false);
+  if (step.kind == StepKind::sea) addSeaOptions(parser.get(), step.edit);
+  if (step.kind == StepKind::preview) {
+    addPath(parser.get(), "PNG", step.preview.png, kPngHelp)->required();
+    addPreviewOptions(parser.get(), step.preview);
+  }
+  return parser;
+}
+
 Step parseStep(const std::vector<std::string>& words, std::size_t index) {
   Step step{*stepKind(words.front()), words.front(),
             "step " + std::to_string(index + 1) + " (" + words.front() + ")", {}, {}};
-  CLI::App parser{"", step.name};
-  parser.allow_windows_style_options(false);
-  if (step.kind == StepKind::sea) addSeaOptions(&parser, step.edit);
-  if (step.kind == StepKind::preview) {
-    addPath(&parser, "PNG", step.preview.png, kPngHelp)->required();
-    addPreviewOptions(&parser, step.preview);
-  }
+  const auto parser = stepParser(step);
   std::vector<std::string> reversed(words.rbegin(), words.rend() - 1);  // as CLI11 wants them
   try {
-    parser.parse(reversed);
+    parser->parse(reversed);
   } catch (const CLI::Success&) {
     throw;  // --help
   } catch (const CLI::ParseError& e) {
@@ -106,6 +112,17 @@ MapEdit prepare(const QzLibrary& lib, const Step& step, const std::string& of,
 }
 
 }  // namespace
+
+std::string stepsHelp() {
+  std::string help;
+  for (const StepName& name : kStepNames) {
+    Step step{name.kind, name.name, "", {}, {}};
+    const auto parser = stepParser(step);
+    parser->set_help_flag();  // every step has it; listing it four times says nothing
+    help += "\n" + parser->help();
+  }
+  return help;
+}
 
 std::string stepNames() {
   std::string names;

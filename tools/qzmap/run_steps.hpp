@@ -22,6 +22,8 @@ struct RunArgs {
 
 // "invert, sea, flip, preview": the words that start a step.
 std::string stepNames();
+// Each step's usage and options, as its words are parsed.
+std::string stepsHelp();
 
 void runSteps(const RunArgs& args, std::ostream& out);
 
