@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "height_exports.hpp"
 #include "map_edits.hpp"
 #include "relief_render.hpp"
 
@@ -41,6 +42,21 @@ struct PreviewArgs {
   std::optional<float> exaggeration;  // default: defaultExaggeration()
 };
 
+enum class ExportFormat { raw, png, obj };
+
+struct ExportArgs {
+  std::filesystem::path map;
+  std::filesystem::path file;
+  std::optional<ExportFormat> format;      // default: from the file's extension
+  HeightExtent extent = HeightExtent::grid;  // raw and PNG
+  std::optional<std::int32_t> rawOffset;   // default: defaultRawOffset()
+  std::optional<float> exaggeration;       // OBJ; default: defaultExaggeration()
+};
+
+struct InfoArgs {
+  std::filesystem::path map;
+  bool json = false;
+};
 // A preview rendered in memory, to be written once it is wanted.
 struct PreviewPicture {
   std::filesystem::path png;
@@ -67,6 +83,7 @@ void runInvert(const EditArgs& args, std::ostream& out);
 void runSea(const EditArgs& args, std::ostream& out);
 void runFlip(const EditArgs& args, std::ostream& out);
 void runPreview(const PreviewArgs& args, std::ostream& out);
-void runInfo(const std::filesystem::path& map, std::ostream& out);
+void runInfo(const InfoArgs& args, std::ostream& out);
+void runExport(const ExportArgs& args, std::ostream& out);  // export_command.cpp
 
 }  // namespace qz::tool

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "height_census.hpp"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -37,9 +38,10 @@ std::uint32_t seaLevelForLand(const MapData& map, double percent) {
   return kMaxSeaLevel;
 }
 
-MapEdit invertEdit(const QzLibrary& lib) {
+MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps) {
   const auto invert = lib.need(lib.invertHeightMap);
-  return [invert](MapData& map) {
+  return [invert, &wraps](MapData& map) {
+    wraps.push_back({cellsWrappedByInversion(map), map.levels.size()});
     invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
            map.heightRange, map.seaLevel);
   };
@@ -64,6 +66,10 @@ MapEdit flipEdit(const QzLibrary& lib) {
     // and leaves the border row last, where it belongs.
     swapRows(reinterpret_cast<std::uint8_t*>(map.grid.data()), map.rows, 2 * (map.cols + 1));
   };
+}
+
+void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings) {
+  for (const InversionWraps& w : wraps) warnOfWrappedLevels(w.wrapped, w.cells, warnings);
 }
 
 }  // namespace qz::tool

@@ -4,9 +4,12 @@
 // is then applied to as many maps as wanted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
+#include <vector>
 
 #include "map_folder.hpp"
 #include "qz_library.hpp"
@@ -29,8 +32,19 @@ void checkSeaTarget(const SeaTarget& target);
 // The lowest sea level that leaves at most `percent` of the cells land.
 std::uint32_t seaLevelForLand(const MapData& map, double percent);
 
-MapEdit invertEdit(const QzLibrary& lib);
+// An inversion's wrapped levels (cellsWrappedByInversion before it) of
+// its cells, for a warning once the edit has been written.
+struct InversionWraps {
+  std::size_t wrapped = 0;
+  std::size_t cells = 0;
+};
+
+// Each inversion it makes adds its wraps to `wraps`.
+MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps);
 MapEdit seaEdit(const QzLibrary& lib, const SeaTarget& target);  // target checked
 MapEdit flipEdit(const QzLibrary& lib);
+
+// warnOfWrappedLevels for each inversion in turn.
+void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings);
 
 }  // namespace qz::tool

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
 #include <memory>
 #include <ostream>
 
@@ -90,18 +91,24 @@ Step parseStep(const std::vector<std::string>& words, std::size_t index) {
   return step;
 }
 
+// What a run's steps leave for after the map is written.
+struct Afterwards {
+  std::vector<InversionWraps> wraps;
+  std::vector<PreviewPicture> pictures;
+};
+
 // What a step does to the map in memory; a preview renders the map as it
 // is at that point and keeps the picture for later.
 MapEdit prepare(const QzLibrary& lib, const Step& step, const std::string& of,
-                std::vector<PreviewPicture>& pictures) {
+                Afterwards& afterwards) {
   try {
     switch (step.kind) {
-      case StepKind::invert: return invertEdit(lib);
+      case StepKind::invert: return invertEdit(lib, afterwards.wraps);
       case StepKind::sea: return seaEdit(lib, step.edit.sea);
       case StepKind::flip: return flipEdit(lib);
       case StepKind::preview:
         lib.need(lib.drawPic3D);
-        return [&lib, &pictures, args = step.preview, of](MapData& map) {
+        return [&lib, &pictures = afterwards.pictures, args = step.preview, of](MapData& map) {
           pictures.push_back(renderPreview(lib, map, args, of));
         };
     }
@@ -135,12 +142,12 @@ void runSteps(const RunArgs& args, std::ostream& out) {
   for (const auto& words : splitSteps(args.words)) steps.push_back(parseStep(words, steps.size()));
 
   const QzLibrary& lib = qzLibrary();
-  std::vector<PreviewPicture> pictures;
+  Afterwards afterwards;
   std::vector<MapEdit> edits;
   std::string changes;  // "invert + sea + flip"
   for (const Step& step : steps) {
     const std::string of = displayName(args.map) + " at " + step.label;
-    edits.push_back(prepare(lib, step, of, pictures));
+    edits.push_back(prepare(lib, step, of, afterwards));
     if (step.kind != StepKind::preview) changes += (changes.empty() ? "" : " + ") + step.name;
   }
   const MapEdit all = [&edits](MapData& map) {
@@ -154,7 +161,8 @@ void runSteps(const RunArgs& args, std::ostream& out) {
   } else {
     editMap(args.map, args.out, out, changes.empty() ? "unchanged" : changes, all);
   }
-  for (const PreviewPicture& picture : pictures) writePreview(picture, out);
+  warnOfWraps(afterwards.wraps, std::cerr);
+  for (const PreviewPicture& picture : afterwards.pictures) writePreview(picture, out);
 }
 
 }  // namespace qz::tool
