@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
                   "side in cells, a power of two from 256 to 4096; also the height range")
       ->capture_default_str();
   gen->add_option("-l,--sea-level", generate.seaLevel, kSeaHelp)->capture_default_str();
+  gen->add_option("--seed", generate.seed,
+                  "the second of the library's clock to seed from, "
+                  "0..4294967295, as map.json's \"seed\" records it (default: the clock now)");
   gen->callback([&] { runGenerate(generate, std::cout); });
 
   ImportArgs import;
