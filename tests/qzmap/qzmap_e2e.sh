@@ -566,7 +566,7 @@ seed)
   for value in -1 4294967296 '"12"' 1.5 null; do
     printf '{"rows": 256, "cols": 256, "heightRange": 256, "seaLevel": 90, "seed": %s}\n' \
       "$value" >bad/map.json
-    expect_error 1 'bad/map.json: "seed"' info bad
+    expect_error 1 'map.json: "seed"' info bad
   done
   for value in -1 4294967296 12x "" 0x10 " 7"; do
     expect_error 2 "--seed" generate n --size 256 --seed "$value"
