@@ -19,7 +19,7 @@ using namespace qz::tool;
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
 // A seed in decimal, as map.json writes it: CLI11's own conversion would
-// also take an empty text, blanks, 0x16 or a leading 0 as octal.
+// also take an empty text, blanks, hexadecimal 0x10, or 012 as octal.
 std::uint32_t seedFromText(const std::string& text) {
   std::uint32_t seed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
