@@ -670,6 +670,7 @@ version)
   [[ $text == *"heights       $(jq .lowestHeight <<<"$out") .. $(jq .highestHeight <<<"$out")"* ]] ||
     fail "the JSON heights differ from the text's"
   [[ $text == *"($(jq .landCells <<<"$out") of 65536 cells)"* ]] || fail "the JSON land differs"
+  ;;
 seed)
   # Without --seed the tool records the second the library's clock gave
   # the generation; that seed makes the same map again, file for file.
