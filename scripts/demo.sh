@@ -3,6 +3,7 @@
 # QZRandomMapFuncs.dll through the Win32 qzmap under Wine: generates a 512
 # map, renders its relief, inverts it, moves its sea level, flips it,
 # re-imports its level map and renders again. Everything lands in out/demo/.
+# The map comes from a fixed seed, so every run draws the same pictures.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,8 +31,12 @@ qzmap() {
   wine "$build/bin/qzmap.exe" "$@" | tr -d '\r'
 }
 view=(--width 1024 --height 768)
+# The second of the library's clock whose map the demo shows: the map that
+# QZGenRandom made when its clock read 26 seconds. Its heights stay within
+# the level range, so the inverted and re-imported maps show no wrapped levels.
+seed=26
 
-qzmap generate generated --size 512
+qzmap generate generated --size 512 --seed "$seed"
 qzmap preview generated relief-1-generated.png "${view[@]}"
 qzmap invert generated --out inverted
 qzmap preview inverted relief-2-inverted.png "${view[@]}"

@@ -13,6 +13,7 @@
 #include "images.hpp"
 #include "map_facts.hpp"
 #include "map_folder.hpp"
+#include "map_generation.hpp"
 #include "map_store.hpp"
 #include "tool_error.hpp"
 
@@ -84,11 +85,15 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const QzLibrary& lib = qzLibrary();
   OpenMap target(args.out, OpenMap::Access::create, out);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
-  lib.need(lib.genRandom)(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows,
-                          map.cols, map.heightRange, map.seaLevel);
+  if (args.seed) {
+    generateFromSeed(map, *args.seed, args.out);
+  } else {
+    generateFromClock(lib, map, out);
+  }
   target.save(map);
   wrote(out, args.out, "generated, " + sizeText(map) + ", sea level " +
-                           std::to_string(map.seaLevel));
+                           std::to_string(map.seaLevel) +
+                           (map.seed ? ", seed " + std::to_string(*map.seed) : ""));
 }
 
 void runImport(const ImportArgs& args, std::ostream& out) {

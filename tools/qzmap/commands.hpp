@@ -19,6 +19,7 @@ struct GenerateArgs {
   std::filesystem::path out;
   std::int32_t size = 512;
   std::int32_t seaLevel = 128;
+  std::optional<std::uint32_t> seed;  // default: the library's clock, as QZGenRandom seeds
 };
 
 struct ImportArgs {

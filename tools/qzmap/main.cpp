@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iostream>
 
@@ -19,6 +20,17 @@ namespace {
 using namespace qz::tool;
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
+// A seed in decimal, as map.json writes it: CLI11's own conversion would
+// also take an empty text, blanks, hexadecimal 0x10, or 012 as octal.
+std::uint32_t seedFromText(const std::string& text) {
+  std::uint32_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    throw UsageError("--seed " + text, "is not a whole number from 0 to 4294967295");
+  }
+  return seed;
+}
+
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
 
 // One edit subcommand: MAP, -o/--out and the edit's own options, if any.
@@ -125,6 +137,11 @@ int main(int argc, char** argv) {
                   "side in cells, a power of two from 256 to 4096; also the height range")
       ->capture_default_str();
   gen->add_option("-l,--sea-level", generate.seaLevel, kSeaHelp)->capture_default_str();
+  gen->add_option_function<std::string>(
+         "--seed", [&](const std::string& text) { generate.seed = seedFromText(text); },
+         "the second of the library's clock to seed from, 0..4294967295, as map.json's "
+         "\"seed\" records it (default: the clock now)")
+      ->type_name("UINT");
   gen->callback([&] { runGenerate(generate, std::cout); });
 
   ImportArgs import;
