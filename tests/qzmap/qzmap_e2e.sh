@@ -695,6 +695,15 @@ seed)
   grep -q "\"seed\": $seed" inverted/map.json || fail "inverted/map.json: $(cat inverted/map.json)"
   ok import g/levels.png imported
   ! grep -q '"seed"' imported/map.json || fail "an imported map has a seed: $(cat imported/map.json)"
+  # info names the seed, or that there is none.
+  ok info inverted
+  has "seed          $seed"
+  ok info --json inverted
+  [ "$(jq .seed <<<"$out")" = "$seed" ] || fail "info --json seed: $out"
+  ok info --json imported
+  [ "$(jq .seed <<<"$out")" = null ] || fail "info --json of an imported map: $out"
+  ok info imported
+  has "seed          none recorded"
   cp -r g older
   printf '{"rows": 256, "cols": 256, "heightRange": 256, "seaLevel": 90}\n' >older/map.json
   ok info older

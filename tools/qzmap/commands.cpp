@@ -225,6 +225,7 @@ void runInfo(const InfoArgs& args, std::ostream& out) {
       << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
       << (map.heightRange >> 8 == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
+      << "seed          " << (map.seed ? std::to_string(*map.seed) : "none recorded") << "\n"
       << "land          " << std::fixed << std::setprecision(1) << landPercent(facts) << "% ("
       << facts.landCells << " of " << facts.cells << " cells)\n"
       << "heights       " << heights.lowest << " .. " << heights.highest << "\n"
