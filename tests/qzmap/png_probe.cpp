@@ -6,10 +6,15 @@
 //                                  pixel rows in reverse order, the rest equal
 //   png_probe colours FILE         prints the share of relief colours:
 //                                  "sea S coast C green G white W other O"
+//   png_probe frame FILE           prints the share of the picture's width or
+//                                  height left empty on each side of what
+//                                  differs from its top-left pixel (the sky):
+//                                  "left L right R top T bottom B"
 //   png_probe ramp FILE W H        writes a W x H 8-bit gray PNG whose
 //                                  column c holds level c * 255 / (W - 1)
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -78,6 +83,26 @@ int colours(const Decoded& d) {
   return 0;
 }
 
+// Margins of everything that is not sky, sky being the top-left pixel's
+// colour; an empty picture reports 1 for every side.
+int frame(const Decoded& d) {
+  if (d.bits != 8) return 1;
+  const auto at = [&](int x, int y) { return &d.bytes[(std::size_t(y) * d.width + x) * d.channels]; };
+  int left = d.width, right = -1, top = d.height, bottom = -1;
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      if (std::memcmp(at(x, y), at(0, 0), std::size_t(d.channels)) == 0) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) left = right = d.width, top = bottom = d.height;  // nothing but sky
+  const double w = d.width, h = d.height;
+  std::printf("left %.4f right %.4f top %.4f bottom %.4f\n", left / w, (d.width - 1 - right) / w,
+              top / h, (d.height - 1 - bottom) / h);
+  return 0;
+}
+
 int ramp(const std::string& path, int width, int height) {
   if (width < 2 || height < 1) return 2;
   qz::tool::Gray8 image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
@@ -105,6 +130,7 @@ int main(int argc, char** args) {
     }
     if (what == "flipped" && argc == 5) return flipped(decode(argv[2]), decode(argv[3]), std::stoi(argv[4]));
     if (what == "colours" && argc == 3) return colours(decode(argv[2]));
+    if (what == "frame" && argc == 3) return frame(decode(argv[2]));
     if (what == "ramp" && argc == 5) return ramp(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "png_probe: %s\n", e.what());

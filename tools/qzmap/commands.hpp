@@ -37,6 +37,7 @@ struct PreviewArgs {
   std::int32_t width = 1024;
   std::int32_t height = 768;
   std::optional<float> exaggeration;  // default: defaultExaggeration()
+  CameraAngles angles;
 };
 
 void runGenerate(const GenerateArgs& args, std::ostream& out);
