@@ -4,8 +4,10 @@
 //   png_probe same A B             exit 0 when A and B decode to equal pixels
 //   png_probe flipped A B ROWS     exit 0 when B is A with its first ROWS
 //                                  pixel rows in reverse order, the rest equal
-//   png_probe colours FILE         prints the share of relief colours:
-//                                  "sea S coast C green G white W other O"
+//   png_probe colours FILE [L R]   prints the share of relief colours:
+//                                  "sea S coast C green G white W other O",
+//                                  of the columns from L to R (shares of the
+//                                  width, default 0 1)
 //   png_probe frame FILE           prints the share of the picture's width or
 //                                  height left empty on each side of what
 //                                  differs from its top-left pixel (the sky):
@@ -64,11 +66,14 @@ int flipped(const Decoded& a, const Decoded& b, int rows) {
 
 // Classes of the library's band colours after slope shading: blue sea,
 // yellow coast, green land, white high ground.
-int colours(const Decoded& d) {
+int colours(const Decoded& d, double from = 0.0, double to = 1.0) {
   if (d.channels < 3 || d.bits != 8) return 1;
-  std::size_t sea = 0, coast = 0, green = 0, white = 0, other = 0;
-  const std::size_t pixels = std::size_t(d.width) * d.height;
-  for (std::size_t i = 0; i < pixels; ++i) {
+  std::size_t sea = 0, coast = 0, green = 0, white = 0, other = 0, pixels = 0;
+  const int first = int(from * d.width), last = int(to * d.width);
+  for (std::size_t i = 0; i < std::size_t(d.width) * d.height; ++i) {
+    const int x = int(i % std::size_t(d.width));
+    if (x < first || x >= last) continue;
+    ++pixels;
     const int r = d.bytes[i * d.channels], g = d.bytes[i * d.channels + 1],
               b = d.bytes[i * d.channels + 2];
     if (b > 60 && b > 2 * r && b > 2 * g) ++sea;
@@ -77,6 +82,7 @@ int colours(const Decoded& d) {
     else if (r > 140 && g > 140 && b > 140) ++white;
     else ++other;
   }
+  if (pixels == 0) return 1;
   const double n = double(pixels);
   std::printf("sea %.4f coast %.4f green %.4f white %.4f other %.4f\n", sea / n, coast / n,
               green / n, white / n, other / n);
@@ -130,6 +136,7 @@ int main(int argc, char** args) {
     }
     if (what == "flipped" && argc == 5) return flipped(decode(argv[2]), decode(argv[3]), std::stoi(argv[4]));
     if (what == "colours" && argc == 3) return colours(decode(argv[2]));
+    if (what == "colours" && argc == 5) return colours(decode(argv[2]), std::stod(argv[3]), std::stod(argv[4]));
     if (what == "frame" && argc == 3) return frame(decode(argv[2]));
     if (what == "ramp" && argc == 5) return ramp(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
   } catch (const std::exception& e) {

@@ -96,7 +96,8 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   glFinish();
   auto rgb = readTopRowFirst(*gl, view);
   if (!anyPixelDiffers(rgb, sky)) {
-    throw ToolError("preview", "the relief covers no pixel of the picture from this view");
+    throw ToolError("preview", "the relief covers no pixel of the picture from this view "
+                               "(try a smaller --exaggeration, or --top)");
   }
   return rgb;
 }
