@@ -548,7 +548,7 @@ camera)
       across = (l > r ? l : r); upDown = (t > b ? t : b)
       edge = (l < 0.005 || r < 0.005 || t < 0.005 || b < 0.005)
       if (tight == "both") exit !(!edge && across < 0.05 && upDown < 0.05)
-      exit !(!edge && (across < 0.2 || upDown < 0.2)) }' ||
+      exit !(!edge && (across < 0.15 || upDown < 0.15)) }' ||
       fail "preview $view: margins left $left right $right top $top bottom $bottom"
   done <<'TABLE'
 --width 320 --height 240|one

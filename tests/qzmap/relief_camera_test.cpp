@@ -8,6 +8,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace qz::tool {
 namespace {
@@ -33,9 +34,19 @@ TEST(ReliefBox, ScalesLevelsFromTheExactProductAndHoldsThemTo32Bits) {
   EXPECT_EQ(reliefBox(2, 2, 10, -10, 1.0f).min[1], -10.0);
 }
 
+TEST(BlockBox, PlacesABlocksSamplesAsTheLibraryPlacesThem) {
+  // Sample rows 1..3 of 4 lie at x = 1 .. -1, columns 2..4 of 4 at z = 0 .. 2;
+  // of 5 columns, 1..2 lie at round(-1.5) = -2 .. round(-0.5) = 0.
+  const SceneBox box = blockBox(4, 4, {1, 3, 2, 4, -1, 6}, 2.0f);
+  EXPECT_EQ(box.min, (Point3{-1, -2, 0}));
+  EXPECT_EQ(box.max, (Point3{1, 12, 2}));
+  EXPECT_EQ(blockBox(4, 5, {0, 1, 1, 2, 0, 0}, 1.0f).min[2], -2.0);
+  EXPECT_EQ(blockBox(4, 5, {0, 1, 1, 2, 0, 0}, 1.0f).max[2], 0.0);
+}
+
 struct FramingCase {
   const char* name;
-  SceneBox box;
+  std::vector<SceneBox> boxes;
   CameraAngles angles;
   double aspect;
 };
@@ -51,25 +62,32 @@ const SceneBox kMap512 = reliefBox(512, 512, 0, 255, 0.5f);
 const SceneBox kTall = reliefBox(512, 512, 0, 255, 10.0f);
 const SceneBox kExtreme = reliefBox(512, 512, -3, 255, 1e9f);
 const SceneBox kFlatStrip = reliefBox(64, 4096, 7, 7, 0.5f);
+// A low plain with one tall tower in its middle.
+const SceneBox kPlain = reliefBox(512, 512, 0, 10, 1.0f);
+const SceneBox kTower = blockBox(512, 512, {240, 272, 240, 272, 0, 2000}, 1.0f);
+const std::vector<SceneBox> kPlainAndTower{kPlain, kTower};
 
 const FramingCase kCases[] = {
-    {"default", kMap512, {}, 4.0 / 3.0},
-    {"turned", kMap512, turned(90, 42, 34), 4.0 / 3.0},
-    {"low and oblique", kMap512, turned(-135, 5, 34), 1.0},
-    {"horizon", kMap512, turned(30, 0, 34), 1.0},
-    {"straight down", kMap512, turned(0, 90, 34), 1.0},
-    {"narrow lens", kMap512, turned(10, 42, 1), 4.0 / 3.0},
-    {"wide lens", kMap512, turned(10, 42, 120), 4.0 / 3.0},
-    {"tall relief", kTall, {}, 4.0 / 3.0},
-    {"tall relief, tall picture", kTall, {}, 16.0 / 4096.0},
-    {"tall relief, wide picture", kTall, turned(45, 60, 34), 4096.0 / 16.0},
-    {"extreme exaggeration", kExtreme, {}, 4.0 / 3.0},
-    {"extreme exaggeration from above", kExtreme, turned(0, 90, 34), 4.0 / 3.0},
-    {"flat strip", kFlatStrip, turned(0, 30, 34), 4.0 / 3.0},
-    {"top", kMap512, topDown(0), 4.0 / 3.0},
-    {"top, turned", kMap512, topDown(30), 1.0},
-    {"top, extreme", kExtreme, topDown(0), 1.0 / 3.0},
-    {"top, flat strip", kFlatStrip, topDown(0), 1.0},
+    {"default", {kMap512}, {}, 4.0 / 3.0},
+    {"turned", {kMap512}, turned(90, 42, 34), 4.0 / 3.0},
+    {"low and oblique", {kMap512}, turned(-135, 5, 34), 1.0},
+    {"horizon", {kMap512}, turned(30, 0, 34), 1.0},
+    {"straight down", {kMap512}, turned(0, 90, 34), 1.0},
+    {"narrow lens", {kMap512}, turned(10, 42, 1), 4.0 / 3.0},
+    {"wide lens", {kMap512}, turned(10, 42, 120), 4.0 / 3.0},
+    {"tall relief", {kTall}, {}, 4.0 / 3.0},
+    {"tall relief, tall picture", {kTall}, {}, 16.0 / 4096.0},
+    {"tall relief, wide picture", {kTall}, turned(45, 60, 34), 4096.0 / 16.0},
+    {"extreme exaggeration", {kExtreme}, {}, 4.0 / 3.0},
+    {"extreme exaggeration from above", {kExtreme}, turned(0, 90, 34), 4.0 / 3.0},
+    {"flat strip", {kFlatStrip}, turned(0, 30, 34), 4.0 / 3.0},
+    {"top", {kMap512}, topDown(0), 4.0 / 3.0},
+    {"top, turned", {kMap512}, topDown(30), 1.0},
+    {"top, extreme", {kExtreme}, topDown(0), 1.0 / 3.0},
+    {"top, flat strip", {kFlatStrip}, topDown(0), 1.0},
+    {"plain and tower", kPlainAndTower, {}, 4.0 / 3.0},
+    {"plain and tower, turned", kPlainAndTower, turned(200, 10, 60), 0.5},
+    {"plain and tower, top", kPlainAndTower, topDown(45), 2.0},
 };
 
 class Framing : public testing::TestWithParam<FramingCase> {};
@@ -78,10 +96,11 @@ class Framing : public testing::TestWithParam<FramingCase> {};
 // exactly kFrameFill of the picture, centred, along one of its two axes.
 TEST_P(Framing, FitsEveryCornerTightly) {
   const FramingCase& c = GetParam();
-  const Camera camera = frameBox(c.box, c.angles, c.aspect);
+  const Camera camera = frameBoxes(c.boxes, c.angles, c.aspect);
   const Matrix4 clip = camera.projection * camera.modelview;
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (const Point3& corner : c.box.corners()) {
+  for (const SceneBox& box : c.boxes) {
+   for (const Point3& corner : box.corners()) {
     const auto p = transform(clip, corner);
     ASSERT_GT(p[3], 0.0) << "corner behind the camera";
     const double x = p[0] / p[3], y = p[1] / p[3], z = p[2] / p[3];
@@ -89,6 +108,7 @@ TEST_P(Framing, FitsEveryCornerTightly) {
     EXPECT_LT(z, 1.0) << "corner beyond the far plane";
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
+   }
   }
   const double tolerance = 1e-6;
   EXPECT_LE(maxX, kFrameFill + tolerance);
@@ -104,7 +124,7 @@ TEST_P(Framing, FitsEveryCornerTightly) {
 TEST_P(Framing, KeepsTheFieldOfView) {
   const FramingCase& c = GetParam();
   if (c.angles.top) GTEST_SKIP() << "orthographic";
-  const Camera camera = frameBox(c.box, c.angles, c.aspect);
+  const Camera camera = frameBoxes(c.boxes, c.angles, c.aspect);
   const double tanHalf = std::tan(c.angles.fovDegrees * std::numbers::pi / 360.0);
   EXPECT_NEAR(camera.projection[5] * tanHalf, 1.0, 1e-6);            // row 1, column 1
   EXPECT_NEAR(camera.projection[0] * tanHalf * c.aspect, 1.0, 1e-6);  // row 0, column 0
@@ -117,6 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Views, Framing, testing::ValuesIn(kCases),
                                            [](char ch) { return !std::isalnum(ch); }, '_');
                            return name;
                          });
+
+// The tower's own box lets the camera come closer than the box around
+// plain and tower: its top does not stretch over the whole plain.
+TEST(Framing, BlocksFrameCloserThanTheirBoundingBox) {
+  const SceneBox both{kPlain.min, {kPlain.max[0], kTower.max[1], kPlain.max[2]}};
+  const auto distance = [](const Camera& camera) { return -camera.modelview[14]; };
+  EXPECT_LT(distance(frameBoxes(kPlainAndTower, {}, 1.0)),
+            0.97 * distance(frameBox(both, {}, 1.0)));
+}
 
 // Where a flat map's sides land in the picture: x, y and depth (w) of the
 // middle of row 0's edge, row `rows`' edge, column 0's and column `cols`'.
@@ -157,6 +186,10 @@ TEST(FramingOrientation, TopViewHasRow0AtTheTopAndColumn0OnTheLeft) {
     EXPECT_NEAR(s.row0[0], 0.0, 1e-9);
     EXPECT_NEAR(s.col0[1], 0.0, 1e-9);
   }
+  // Straight down, the heights play no part in the picture's x and y.
+  const Matrix4 modelview = frameBox(kMap512, topDown(0), 1.0).modelview;
+  EXPECT_EQ(modelview[4], 0.0);  // row 0, column 1
+  EXPECT_EQ(modelview[5], 0.0);  // row 1, column 1
   // The top view is orthographic: the map's sides fill the picture's.
   const Sides s = sidesOf(topDown(0));
   EXPECT_NEAR(s.row0[1], kFrameFill, 1e-9);

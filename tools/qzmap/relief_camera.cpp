@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace qz::tool {
 namespace {
@@ -21,9 +22,20 @@ Matrix4 translation(const Point3& t) {
   return m;
 }
 
+// cos and sin of an angle in degrees, exact at quarter turns: a straight
+// view must not mix a trace of the heights into the picture's x and y.
+std::array<double, 2> cosSin(double degrees) {
+  const double turns = degrees / 90.0;
+  if (turns == std::floor(turns)) {
+    constexpr std::array<double, 2> kQuarters[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    return kQuarters[std::size_t(std::fmod(std::fmod(turns, 4.0) + 4.0, 4.0))];
+  }
+  return {std::cos(degrees * kRadiansPerDegree), std::sin(degrees * kRadiansPerDegree)};
+}
+
 // A right-handed turn by `degrees` about axis 0 (x) or 1 (y), as glRotate.
 Matrix4 rotation(int axis, double degrees) {
-  const double c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+  const auto [c, s] = cosSin(degrees);
   const int a = axis == 0 ? 1 : 2, b = axis == 0 ? 2 : 0;  // the plane turned, a towards b
   Matrix4 m = identity();
   at(m, a, a) = c, at(m, a, b) = -s;
@@ -46,30 +58,56 @@ struct Extent {
   double height() const { return maxY - minY; }
 };
 
-Point3 centreOf(const SceneBox& box) {
-  Point3 c{};
-  for (std::size_t i = 0; i < 3; ++i) c[i] = (box.min[i] + box.max[i]) / 2.0;
-  return c;
+using Points = std::vector<Point3>;
+
+Points cornersOf(std::span<const SceneBox> boxes) {
+  Points all;
+  for (const SceneBox& box : boxes) {
+    for (const Point3& corner : box.corners()) all.push_back(corner);
+  }
+  return all;
 }
 
-// Corners relative to the box's centre, in eye orientation. The box is
-// symmetric about its centre, so these come in pairs p and -p.
-std::array<Point3, 8> eyeCorners(const SceneBox& box, const Matrix4& rotationOnly) {
-  std::array<Point3, 8> eye{};
-  const auto corners = box.corners();
-  const Point3 centre = centreOf(box);
-  for (std::size_t k = 0; k < 8; ++k) {
+// The camera looks at the point of the boxes nearest to the middle of
+// their bounding box. It lies inside their convex hull, so its projection
+// lies inside theirs, whatever the view.
+Point3 targetOf(std::span<const SceneBox> boxes) {
+  SceneBox all = boxes.front();
+  for (const SceneBox& box : boxes) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      all.min[i] = std::min(all.min[i], box.min[i]), all.max[i] = std::max(all.max[i], box.max[i]);
+    }
+  }
+  Point3 middle{}, best{};
+  for (std::size_t i = 0; i < 3; ++i) middle[i] = (all.min[i] + all.max[i]) / 2.0;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const SceneBox& box : boxes) {
     Point3 p{};
-    for (std::size_t i = 0; i < 3; ++i) p[i] = corners[k][i] - centre[i];
-    const auto q = transform(rotationOnly, p);
-    eye[k] = {q[0], q[1], q[2]};
+    double distance = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      p[i] = std::clamp(middle[i], box.min[i], box.max[i]);
+      distance += (p[i] - middle[i]) * (p[i] - middle[i]);
+    }
+    if (distance < bestDistance) best = p, bestDistance = distance;
+  }
+  return best;
+}
+
+// The points relative to `centre`, turned to the eye's orientation.
+Points eyePoints(const Points& points, const Point3& centre, const Matrix4& rotationOnly) {
+  Points eye;
+  eye.reserve(points.size());
+  for (const Point3& point : points) {
+    const auto q = transform(rotationOnly, {point[0] - centre[0], point[1] - centre[1],
+                                            point[2] - centre[2]});
+    eye.push_back({q[0], q[1], q[2]});
   }
   return eye;
 }
 
-// The picture-plane extent of the corners seen from `distance` along +z,
+// The picture-plane extent of the points seen from `distance` along +z,
 // in units of tan(angle off the axis).
-Extent perspectiveExtent(const std::array<Point3, 8>& eye, double distance) {
+Extent perspectiveExtent(const Points& eye, double distance) {
   Extent e{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
            std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
   for (const Point3& p : eye) {
@@ -115,16 +153,14 @@ Extent windowAround(const Extent& e, double aspect) {
 
 // Float's 24-bit significand: OpenGL transforms in single precision, so
 // eye depths of a scene this large are only known to about this much.
-double singlePrecisionSlack(const SceneBox& box, double distance) {
+double singlePrecisionSlack(const Points& points, double distance) {
   double largest = distance;
-  for (std::size_t i = 0; i < 3; ++i) {
-    largest = std::max({largest, std::abs(box.min[i]), std::abs(box.max[i])});
-  }
+  for (const Point3& p : points) largest = std::max({largest, std::abs(p[0]), std::abs(p[1]), std::abs(p[2])});
   return largest * 0x1p-20;
 }
 
-Camera orthographic(const SceneBox& box, const Matrix4& turn, double aspect) {
-  const auto eye = eyeCorners(box, turn);
+Camera orthographic(const Points& points, const Point3& c, const Matrix4& turn, double aspect) {
+  const Points eye = eyePoints(points, c, turn);
   Extent e{0, 0, 0, 0};
   double deepest = 0;
   for (const Point3& p : eye) {
@@ -132,23 +168,23 @@ Camera orthographic(const SceneBox& box, const Matrix4& turn, double aspect) {
     e.minY = std::min(e.minY, p[1]), e.maxY = std::max(e.maxY, p[1]);
     deepest = std::max(deepest, std::abs(p[2]));
   }
-  const double reach = deepest * 1.01 + 1.0 + singlePrecisionSlack(box, 0.0);
-  const Point3 c = centreOf(box);
+  const double reach = deepest * 1.01 + 1.0 + singlePrecisionSlack(points, 0.0);
   return {orthoWindow(windowAround(e, aspect), -reach, reach),
           turn * translation({-c[0], -c[1], -c[2]})};
 }
 
-// The nearest distance from the box's centre at which the corners' extent
-// spans at most 2 tanHalfX by 2 tanHalfY; every corner's projection moves towards the axis as the
-// camera backs away, so the extent shrinks with distance.
-double fittingDistance(const std::array<Point3, 8>& eye, double tanHalfX, double tanHalfY) {
+// The nearest distance from the target at which the points' extent spans
+// at most 2 tanHalfX by 2 tanHalfY. The target's projection stays inside
+// the points' projected hull, and every point's projection moves towards
+// it as the camera backs away, so the extent shrinks with distance.
+double fittingDistance(const Points& eye, double tanHalfX, double tanHalfY) {
   double closest = 0, farEnough = 0;
   for (const Point3& p : eye) {
     closest = std::max(closest, p[2]);
     farEnough = std::max({farEnough, p[2] + std::abs(p[0]) / tanHalfX,
                           p[2] + std::abs(p[1]) / tanHalfY});
   }
-  if (!(farEnough > closest)) return closest + 1.0;  // a box with no extent across the view
+  if (!(farEnough > closest)) return closest + 1.0;  // no extent across the view
   const auto fits = [&](double distance) {
     const Extent e = perspectiveExtent(eye, distance);
     return e.width() <= 2.0 * tanHalfX && e.height() <= 2.0 * tanHalfY;
@@ -161,9 +197,9 @@ double fittingDistance(const std::array<Point3, 8>& eye, double tanHalfX, double
   return hi;
 }
 
-Camera perspective(const SceneBox& box, const CameraAngles& angles, const Matrix4& turn,
-                   double aspect) {
-  const auto eye = eyeCorners(box, turn);
+Camera perspective(const Points& points, const Point3& c, const CameraAngles& angles,
+                   const Matrix4& turn, double aspect) {
+  const Points eye = eyePoints(points, c, turn);
   const double tanHalfY = std::tan(angles.fovDegrees * kRadiansPerDegree / 2.0);
   const double distance =
       fittingDistance(eye, kFrameFill * tanHalfY * aspect, kFrameFill * tanHalfY);
@@ -172,20 +208,19 @@ Camera perspective(const SceneBox& box, const CameraAngles& angles, const Matrix
     nearest = std::min(nearest, distance - p[2]);
     farthest = std::max(farthest, distance - p[2]);
   }
-  const double slack = singlePrecisionSlack(box, distance);
+  const double slack = singlePrecisionSlack(points, distance);
   const double nearPlane = std::max(nearest / 2.0 - slack, nearest / 64.0);
   const double farPlane = farthest * 1.01 + slack + 1.0;
-  const Point3 c = centreOf(box);
   const Matrix4 modelview =
       translation({0, 0, -distance}) * turn * translation({-c[0], -c[1], -c[2]});
   return {frustumWindow(windowAround(perspectiveExtent(eye, distance), aspect), nearPlane, farPlane),
           modelview};
 }
 
-// round(n / 2), ties to even, as the library rounds the map's half sides.
-double halfSide(std::int32_t n) {
-  const std::int64_t half = std::int64_t{n} / 2;
-  return double(n % 2 == 0 || half % 2 == 0 ? half : half + 1);
+// round(n / 2), ties to even, as the library rounds positions on halves.
+double roundHalf(std::int64_t n) {
+  const std::int64_t floorHalf = (n - (n & 1)) / 2;  // floor(n / 2)
+  return double((n & 1) == 0 || floorHalf % 2 == 0 ? floorHalf : floorHalf + 1);
 }
 
 double scaledLevel(std::int32_t level, float exaggeration) {
@@ -224,16 +259,32 @@ std::array<Point3, 8> SceneBox::corners() const {
   return all;
 }
 
+SceneBox blockBox(std::int32_t rows, std::int32_t cols, const GridBlock& block,
+                  float exaggeration) {
+  // Sample row r lies at x = round(rows/2 - r), column c at z = round(c - cols/2).
+  const double y0 = scaledLevel(block.lowestLevel, exaggeration);
+  const double y1 = scaledLevel(block.highestLevel, exaggeration);
+  return {{roundHalf(std::int64_t{rows} - 2 * std::int64_t{block.lastRow}), std::min(y0, y1),
+           roundHalf(2 * std::int64_t{block.firstCol} - cols)},
+          {roundHalf(std::int64_t{rows} - 2 * std::int64_t{block.firstRow}), std::max(y0, y1),
+           roundHalf(2 * std::int64_t{block.lastCol} - cols)}};
+}
+
 SceneBox reliefBox(std::int32_t rows, std::int32_t cols, std::int32_t lowestLevel,
                    std::int32_t highestLevel, float exaggeration) {
-  const double x = halfSide(rows), z = halfSide(cols);
-  const double y0 = scaledLevel(lowestLevel, exaggeration), y1 = scaledLevel(highestLevel, exaggeration);
-  return {{-x, std::min(y0, y1), -z}, {x, std::max(y0, y1), z}};
+  return blockBox(rows, cols, {0, rows, 0, cols, lowestLevel, highestLevel}, exaggeration);
+}
+
+Camera frameBoxes(std::span<const SceneBox> boxes, const CameraAngles& angles, double aspect) {
+  const Matrix4 turn = viewRotation(angles);
+  const Points points = cornersOf(boxes);
+  const Point3 target = targetOf(boxes);
+  return angles.top ? orthographic(points, target, turn, aspect)
+                    : perspective(points, target, angles, turn, aspect);
 }
 
 Camera frameBox(const SceneBox& box, const CameraAngles& angles, double aspect) {
-  const Matrix4 turn = viewRotation(angles);
-  return angles.top ? orthographic(box, turn, aspect) : perspective(box, angles, turn, aspect);
+  return frameBoxes({&box, 1}, angles, aspect);
 }
 
 }  // namespace qz::tool

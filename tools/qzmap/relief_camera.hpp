@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace qz::tool {
 
@@ -24,10 +25,19 @@ struct SceneBox {
   std::array<Point3, 8> corners() const;
 };
 
-// The box of every vertex the library draws for a map of rows x cols whose
-// preview levels span lowestLevel..highestLevel: x and z rounded as the
-// library rounds them, y the level times the exaggeration, rounded and held
-// to 32 bits as the library holds it.
+// Sample rows firstRow..lastRow and columns firstCol..lastCol of a map,
+// whose preview levels span lowestLevel..highestLevel.
+struct GridBlock {
+  std::int32_t firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+  std::int32_t lowestLevel = 0, highestLevel = 0;
+};
+
+// The box of every vertex the library draws for a block of a rows x cols
+// map: x and z rounded as the library rounds them, y the level times the
+// exaggeration, rounded and held to 32 bits as the library holds it.
+SceneBox blockBox(std::int32_t rows, std::int32_t cols, const GridBlock& block,
+                  float exaggeration);
+// The whole map's box.
 SceneBox reliefBox(std::int32_t rows, std::int32_t cols, std::int32_t lowestLevel,
                    std::int32_t highestLevel, float exaggeration);
 
@@ -47,9 +57,11 @@ struct Camera {
 // projection fills along its tighter direction.
 inline constexpr double kFrameFill = 0.96;
 
-// aspect: picture width / height. Every corner of the box lands inside the
-// view volume, and the tighter of its two extents in the picture spans
-// kFrameFill of it, centred.
+// aspect: picture width / height. Every corner of every box lands inside
+// the view volume, and the corners' extent in the picture, centred, spans
+// kFrameFill of it along its tighter axis. Many small boxes around the
+// parts of a relief fit it closer than one around the whole.
+Camera frameBoxes(std::span<const SceneBox> boxes, const CameraAngles& angles, double aspect);
 Camera frameBox(const SceneBox& box, const CameraAngles& angles, double aspect);
 
 }  // namespace qz::tool

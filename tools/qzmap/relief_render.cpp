@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "gl_headers.hpp"
 #include "offscreen_gl.hpp"
@@ -23,9 +24,43 @@ bool isFinite(const Matrix4& m) {
   return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
 }
 
+// Up to kBands x kBands blocks of the grid, neighbours sharing their edge
+// samples, each with its own box: they hug the relief much closer than the
+// map's one box, whose top and bottom only its highest and lowest points reach.
+constexpr std::int32_t kBands = 32;
+
+std::int32_t bandEdge(std::int32_t side, std::int32_t band) {
+  return std::int32_t(std::int64_t{side} * band / std::min(side, kBands));
+}
+
+std::vector<SceneBox> reliefBlocks(const MapData& map, float exaggeration) {
+  const std::int32_t heightScale = std::max(map.heightRange >> 8, 1);
+  const std::size_t stride = std::size_t(map.cols) + 1;
+  std::vector<SceneBox> boxes;
+  for (std::int32_t i = 0; i < std::max(std::min(map.rows, kBands), 1); ++i) {
+    for (std::int32_t j = 0; j < std::max(std::min(map.cols, kBands), 1); ++j) {
+      GridBlock block{bandEdge(map.rows, i), bandEdge(map.rows, i + 1), bandEdge(map.cols, j),
+                      bandEdge(map.cols, j + 1), 0, 0};
+      if (map.rows == 0) block.lastRow = 0;
+      if (map.cols == 0) block.lastCol = 0;
+      std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+      std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+      for (std::int32_t r = block.firstRow; r <= block.lastRow; ++r) {
+        const auto row = map.grid.begin() + std::ptrdiff_t(std::size_t(r) * stride);
+        const auto [lo, hi] = std::minmax_element(row + block.firstCol, row + block.lastCol + 1);
+        lowest = std::min(lowest, *lo), highest = std::max(highest, *hi);
+      }
+      block.lowestLevel = previewLevel(lowest, heightScale);
+      block.highestLevel = previewLevel(highest, heightScale);
+      boxes.push_back(blockBox(map.rows, map.cols, block, exaggeration));
+    }
+  }
+  return boxes;
+}
+
 void setCamera(const MapData& map, const ReliefView& view) {
-  const Camera camera = frameBox(reliefBox(map, view.exaggeration), view.angles,
-                                 double(view.width) / double(view.height));
+  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
+                                   double(view.width) / double(view.height));
   if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
     throw UsageError("--exaggeration", "gives a relief too large to frame");
   }
@@ -65,13 +100,6 @@ bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std:
 }
 
 }  // namespace
-
-SceneBox reliefBox(const MapData& map, float exaggeration) {
-  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
-  const std::int32_t heightScale = std::max(map.heightRange >> 8, 1);
-  return reliefBox(map.rows, map.cols, previewLevel(*lowest, heightScale),
-                   previewLevel(*highest, heightScale), exaggeration);
-}
 
 float defaultExaggeration(const MapData& map) {
   return float(std::max(map.rows, map.cols)) / 1024.0f;

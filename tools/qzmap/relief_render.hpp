@@ -21,9 +21,6 @@ struct ReliefView {
 // The default exaggeration: relief about a quarter of the map's side.
 float defaultExaggeration(const MapData& map);
 
-// The box around everything the library draws for the map.
-SceneBox reliefBox(const MapData& map, float exaggeration);
-
 // RGB pixels, row after row, top row first. Throws ToolError when the
 // relief covers no pixel.
 std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
