@@ -12,8 +12,11 @@
 //                                  height left empty on each side of what
 //                                  differs from its top-left pixel (the sky):
 //                                  "left L right R top T bottom B"
+//   png_probe pixels FILE          prints every sample, one a line, row
+//                                  after row (one channel images)
 //   png_probe ramp FILE W H        writes a W x H 8-bit gray PNG whose
 //                                  column c holds level c * 255 / (W - 1)
+//   png_probe fill FILE W H LEVEL  writes a W x H 8-bit gray PNG of LEVEL
 #include <stb_image.h>
 
 #include <algorithm>
@@ -109,11 +112,25 @@ int frame(const Decoded& d) {
   return 0;
 }
 
-int ramp(const std::string& path, int width, int height) {
-  if (width < 2 || height < 1) return 2;
+int pixels(const Decoded& d) {
+  if (d.channels != 1) return 1;
+  const std::size_t bytesPerSample = std::size_t(d.bits / 8);
+  for (std::size_t i = 0; i < d.bytes.size(); i += bytesPerSample) {
+    // stb hands 16-bit samples back in the machine's own order.
+    std::uint16_t sample = d.bytes[i];
+    if (bytesPerSample == 2) std::memcpy(&sample, &d.bytes[i], 2);
+    std::printf("%u\n", unsigned(sample));
+  }
+  return 0;
+}
+
+// level(c): the level of column c.
+template <class Level>
+int writePicture(const std::string& path, int width, int height, Level level) {
+  if (width < 1 || height < 1) return 2;
   qz::tool::Gray8 image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
   for (int r = 0; r < height; ++r) {
-    for (int c = 0; c < width; ++c) image.pixels[std::size_t(r) * width + c] = std::uint8_t(c * 255 / (width - 1));
+    for (int c = 0; c < width; ++c) image.pixels[std::size_t(r) * width + c] = level(c);
   }
   qz::tool::writeFileAtomically(qz::tool::pathFromUtf8(path), qz::tool::encodeGray8Png(image));
   return 0;
@@ -138,7 +155,17 @@ int main(int argc, char** args) {
     if (what == "colours" && argc == 3) return colours(decode(argv[2]));
     if (what == "colours" && argc == 5) return colours(decode(argv[2]), std::stod(argv[3]), std::stod(argv[4]));
     if (what == "frame" && argc == 3) return frame(decode(argv[2]));
-    if (what == "ramp" && argc == 5) return ramp(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
+    if (what == "pixels" && argc == 3) return pixels(decode(argv[2]));
+    if (what == "ramp" && argc == 5) {
+      const int width = std::stoi(argv[3]);
+      if (width < 2) return 2;
+      return writePicture(argv[2], width, std::stoi(argv[4]),
+                          [&](int c) { return std::uint8_t(c * 255 / (width - 1)); });
+    }
+    if (what == "fill" && argc == 6) {
+      const auto level = std::uint8_t(std::stoi(argv[5]));
+      return writePicture(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), [&](int) { return level; });
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "png_probe: %s\n", e.what());
     return 3;

@@ -85,6 +85,16 @@ small_map() {  # small_map NAME: a 40 x 30 imported map, quick to write many tim
   [ -f ramp.png ] || probe ramp ramp.png 40 30 || fail "no ramp.png"
   ok import ramp.png "$1" --sea-level 100
 }
+low_map() {  # low_map NAME: the 40 x 30 ramp inverted with its height range read as 256
+  # Imported at height range 512, the heights are 2 L (0 .. 510) and the
+  # border 256; read with a range of 256, the 20 columns of levels 130..
+  # and the 71 border samples lie at or above it, and inverting gives
+  # 255 - 2 L: -255 .. 255, the border -1.
+  [ -f ramp.png ] || probe ramp ramp.png 40 30 || fail "no ramp.png"
+  ok import ramp.png "$1" --height-range 512 --sea-level 100
+  sed -i 's/"heightRange": 512/"heightRange": 256/' "$1/map.json"
+  ok invert "$1"
+}
 # A disk of our own, for full-disk and read-only cases: needs mount (root).
 mounted=()
 cleanup_mounts() { local m; for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done; }
@@ -96,14 +106,14 @@ mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
 case $case_name in
 help)
   ok --help; has "generate"; has "preview"
-  for cmd in generate import invert sea flip preview info; do
+  for cmd in generate import invert sea flip preview info export; do
     ok "$cmd" --help; has "Usage"; has "$cmd"
   done
   expect_error 2 "frobnicate: is not a subcommand" frobnicate
   expect_error 2 "frobnicate: is not a subcommand" help frobnicate
   expect_error 2 "required" generate
   # "help SUB" is "SUB --help".
-  for cmd in generate import invert sea flip preview info; do
+  for cmd in generate import invert sea flip preview info export; do
     ok "$cmd" --help; wanted=$out
     ok help "$cmd"; [ "$out" = "$wanted" ] || fail "help $cmd differs from $cmd --help"
   done
@@ -532,6 +542,134 @@ TABLE
     done
   fi
   [ ! -e m ] || fail "a refused import left m behind"
+  ;;
+export)
+  # m: 40 x 30 cells, heights -255 .. 255 (low_map).
+  low_map m
+  probe pixels m/heights.png | awk '{ print $1 - 32768 }' >grid.txt
+  # The cells: every sample but those of the last column and the last row.
+  awk 'NR <= 30 * 41 && NR % 41 != 0' grid.txt >cells.txt
+  # raw: the grid by default, the cells on request; sample = height + offset.
+  for form in "grid.r16|grid.txt|" "cells.raw|cells.txt|--cells" "fixed.r16|grid.txt|--offset 32768"; do
+    IFS='|' read -r file heights option <<<"$form"
+    ok export m "$file" $option
+    [[ $out =~ sample\ =\ height\ \+\ ([0-9]+) ]] || fail "export $file: no offset in '$out'"
+    offset=${BASH_REMATCH[1]}
+    [ "$(stat -c %s "$file")" -eq $((2 * $(wc -l <"$heights"))) ] || fail "$file: $(stat -c %s "$file") bytes"
+    od -An -v -tu2 -w2 "$file" | awk -v o="$offset" '{ print $1 - o }' | cmp -s - "$heights" ||
+      fail "$file does not hold the heights of $heights"
+  done
+  ok export m grid.r16; has "41 x 31 samples (the whole grid)"; has "sample = height + 255"
+  has "heights -255 .. 255"
+  ok export m fixed.r16 --offset 32768; has "sample = height + 32768"
+  small_map p  # heights 0 .. 255, none below 0: kept as they are
+  ok export p p.r16; has "sample = height + 0"
+  # png: lowest 0 .. highest 65535, every height read back exactly.
+  for form in "grid.png|grid.txt|" "cells.png|cells.txt|--cells"; do
+    IFS='|' read -r file heights option <<<"$form"
+    ok export m "$file" $option
+    [[ $out =~ 0\ =\ lowest\ height\ (-?[0-9]+),\ 65535\ =\ highest\ height\ (-?[0-9]+) ]] ||
+      fail "export $file: no scale in '$out'"
+    lo=${BASH_REMATCH[1]} hi=${BASH_REMATCH[2]}
+    [ "$lo" = "$(sort -n "$heights" | head -1)" ] && [ "$hi" = "$(sort -n "$heights" | tail -1)" ] ||
+      fail "$file: $lo .. $hi is not the plane's range"
+    probe pixels "$file" | awk -v lo="$lo" -v s=$((hi - lo)) \
+      '{ print lo + int((2 * $1 * s + 65535) / 131070) }' | cmp -s - "$heights" ||
+      fail "$file does not scale the heights of $heights"
+  done
+  [ "$(probe size grid.png)" = "41 31 1 16" ] || fail "grid.png: $(probe size grid.png)"
+  [ "$(probe size cells.png)" = "40 30 1 16" ] || fail "cells.png: $(probe size cells.png)"
+  # A flat map, all of its border too: every pixel 0.
+  probe fill flat.png 3 2 128 || fail "no flat.png"
+  ok import flat.png f --height-range 256
+  ok export f f.png; has "flat at height"
+  [ "$(probe pixels f.png | sort -u)" = 0 ] || fail "flat f.png: $(probe pixels f.png | sort -u)"
+  # obj: a vertex per sample at the preview's axes, two triangles per cell.
+  ok export m mesh.obj --exaggeration 0.5
+  has "1271 vertices, 2400 triangles, exaggeration 0.5"
+  [ "$(grep -c '^v ' mesh.obj)" = 1271 ] && [ "$(grep -c '^f ' mesh.obj)" = 2400 ] ||
+    fail "mesh.obj: $(grep -c '^v ' mesh.obj) vertices, $(grep -c '^f ' mesh.obj) faces"
+  grep '^v ' mesh.obj | paste -d ' ' - grid.txt | awk '{
+      i = NR - 1; r = int(i / 41); c = i % 41
+      # heightScale 1, exaggeration 0.5: y = height / 2
+      if ($2 != 15 - r || $4 != c - 20 || $3 != $5 / 2) { print "vertex " i ": " $0; bad = 1 }
+    } END { exit bad }' || fail "mesh.obj vertices are not at the grid's positions"
+  grep '^f ' mesh.obj | awk '{ for (k = 2; k <= 4; k++) if ($k < 1 || $k > 1271) bad = 1 } END { exit bad }' ||
+    fail "mesh.obj has a face outside its vertices"
+  # The preview's default exaggeration: the side / 1024.
+  ok export m default.obj; has "exaggeration 0.0390625"
+  # --format for any name; a name that says nothing needs it.
+  ok export m heights.bin --format raw
+  cmp -s heights.bin grid.r16 || fail "heights.bin differs from grid.r16"
+  ok export m mesh.txt -f obj; has "Wavefront OBJ"
+  expect_error 2 "heights.dat: has no extension that names a format" export m heights.dat
+  expect_error 2 "--offset 254: makes the lowest height -255 negative (use at least 255)" \
+    export m x.r16 --offset 254
+  expect_error 2 "--offset 65281: takes the highest height 255 past 65535 (use at most 65280)" \
+    export m x.r16 --offset 65281
+  expect_error 2 "--offset: applies to raw exports only" export m x.png --offset 3
+  expect_error 2 "--exaggeration: applies to OBJ exports only" export m x.r16 -e 2
+  expect_error 2 "--exaggeration: must be a positive number" export m x.obj -e 0
+  expect_error 2 "--cells: applies to raw and PNG exports only" export m x.obj --cells
+  expect_error 2 "--format: tif not in" export m x.tif --format tif
+  expect_error 1 "nowhere: no such map folder" export nowhere x.r16
+  mkdir folder.r16
+  expect_error 1 "folder.r16: is a folder, not replaced" export m folder.r16
+  [ ! -e x.r16 ] && [ ! -e x.png ] && [ ! -e x.obj ] || fail "a refused export wrote a file"
+  no_leftovers
+  ;;
+wrap)
+  # The steps of low_map, one by one.
+  probe ramp ramp.png 40 30 || fail "no ramp.png"
+  ok import ramp.png m --height-range 512 --sea-level 100
+  ok info m; has "out of range  0 samples below 0, 0 at or above 512"
+  has "inverting     would wrap the levels of 0 cells"
+  ok invert m --out ok
+  [ -z "$err" ] || fail "an invert that wraps nothing warned: $err"
+  sed -i 's/"heightRange": 512/"heightRange": 256/' m/map.json
+  ok info m; has "out of range  0 samples below 0, 671 at or above 256"
+  has "inverting     would wrap the levels of 600 cells"
+  ok info m --json
+  for field in '"samplesBelowZero": 0' '"samplesAtOrAboveHeightRange": 671' \
+               '"cellsWrappedByInversion": 600'; do has "$field"; done
+  # The 600 cells at or above the range invert below 0 and wrap.
+  ok invert m; has "wrote m"
+  [[ $err == "qzmap: warning: the levels of 600 of 1200 cells wrapped"* ]] || fail "invert's warning: '$err'"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "the warning is not one line: $err"
+  ok info m; has "out of range  671 samples below 0, 0 at or above 256"
+  has "heights       -255 .. 255"
+  # A generated map: the census agrees with its heights, the warning with info.
+  ok generate g --size 512
+  ok info g --json
+  below=$(jq .samplesBelowZero <<<"$out") above=$(jq .samplesAtOrAboveHeightRange <<<"$out")
+  wraps=$(jq .cellsWrappedByInversion <<<"$out")
+  [ "$below" = "$(probe pixels g/heights.png | awk '$1 < 32768' | wc -l)" ] || fail "below 0: $below"
+  [ "$above" = "$(probe pixels g/heights.png | awk '$1 >= 32768 + 512' | wc -l)" ] || fail "at or above: $above"
+  ok invert g
+  if [ "$wraps" -eq 0 ]; then [ -z "$err" ] || fail "warned of no wrap: $err"
+  else [[ $err == *"the levels of $wraps of 262144 cells wrapped"* ]] || fail "$wraps wraps, warned '$err'"; fi
+  no_leftovers
+  ;;
+version)
+  ok --version
+  [ "$(printf '%s\n' "$out" | wc -l)" -eq 2 ] || fail "--version: $out"
+  [[ $out =~ ^qzmap\ ([0-9]+\.[0-9]+\.[0-9]+)$'\n'QZRandomMapFuncs\ ([0-9.]+)\ \((.+)\)$ ]] ||
+    fail "--version: $out"
+  tool=${BASH_REMATCH[1]} library=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]}
+  # One project, one version; the DLL's resource has a fourth part.
+  [[ $library == "$tool" || $library == "$tool.0" ]] || fail "tool $tool, library $library"
+  [[ $file == *QZRandomMapFuncs* ]] || fail "the library's file: $file"
+  # info --json: one object with the facts of the text.
+  ok generate g --size 256 --sea-level 128
+  ok info g; text=$out
+  ok info g --json
+  jq -e 'type == "object"' <<<"$out" >/dev/null || fail "info --json is not one JSON object: $out"
+  [ "$(jq -r '.map, .rows, .cols, .heightRange, .seaLevel, .cells' <<<"$out" | paste -sd ' ')" = \
+    "g 256 256 256 128 65536" ] || fail "info --json: $out"
+  [ "$(jq '.levelHistogram | add' <<<"$out")" = 65536 ] || fail "histogram: $out"
+  [[ $text == *"heights       $(jq .lowestHeight <<<"$out") .. $(jq .highestHeight <<<"$out")"* ]] ||
+    fail "the JSON heights differ from the text's"
+  [[ $text == *"($(jq .landCells <<<"$out") of 65536 cells)"* ]] || fail "the JSON land differs"
   ;;
 camera)
   # The camera frames the relief's box: nothing touches the picture's edge

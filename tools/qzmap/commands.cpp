@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "file_io.hpp"
+#include "height_census.hpp"
 #include "images.hpp"
+#include "map_facts.hpp"
 #include "map_folder.hpp"
 #include "map_store.hpp"
 #include "tool_error.hpp"
@@ -125,10 +128,14 @@ void runImport(const ImportArgs& args, std::ostream& out) {
 void runInvert(const EditArgs& args, std::ostream& out) {
   const QzLibrary& lib = qzLibrary();
   const auto invert = lib.need(lib.invertHeightMap);
+  std::size_t wrapped = 0, cells = 0;
   editMap(args, out, "inverted", [&](MapData& map) {
+    wrapped = cellsWrappedByInversion(map);
+    cells = map.levels.size();
     invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
            map.heightRange, map.seaLevel);
   });
+  warnOfWrappedLevels(wrapped, cells, std::cerr);
 }
 
 // The lowest sea level that leaves at most `percent` of the cells land.
@@ -207,25 +214,30 @@ void runPreview(const PreviewArgs& args, std::ostream& out) {
   wrote(out, args.png, what.str());
 }
 
-void runInfo(const fs::path& folder, std::ostream& out) {
-  const MapData map = OpenMap(folder, OpenMap::Access::read, out).load();
-  const std::size_t cells = map.levels.size();
-  const std::size_t land = std::size_t(std::count(map.landMask.begin(), map.landMask.end(), 255));
-  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
-  std::array<std::size_t, 16> bins{};
-  for (const std::uint8_t level : map.levels) ++bins[level / 16];
+void runInfo(const InfoArgs& args, std::ostream& out) {
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  const MapFacts facts = gatherMapFacts(map);
+  if (args.json) {
+    out << mapFactsJson(displayName(args.map), map, facts);
+    return;
+  }
+  const HeightCensus& heights = facts.heights;
+  const auto& bins = facts.levelBins;
   const std::size_t fullest = *std::max_element(bins.begin(), bins.end());
 
-  out << "map           " << displayName(folder) << "\n"
+  out << "map           " << displayName(args.map) << "\n"
       << "size          " << sizeText(map) << " cells, " << (map.rows + 1) << " x "
       << (map.cols + 1) << " height samples\n"
       << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
       << (map.heightRange >> 8 == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
-      << "land          " << std::fixed << std::setprecision(1)
-      << (cells ? 100.0 * double(land) / double(cells) : 0.0) << "% (" << land << " of "
-      << cells << " cells)\n"
-      << "heights       " << *lowest << " .. " << *highest << "\n"
+      << "land          " << std::fixed << std::setprecision(1) << landPercent(facts) << "% ("
+      << facts.landCells << " of " << facts.cells << " cells)\n"
+      << "heights       " << heights.lowest << " .. " << heights.highest << "\n"
+      << "out of range  " << heights.samplesBelowZero << " samples below 0, "
+      << heights.samplesAtOrAboveRange << " at or above " << map.heightRange << "\n"
+      << "inverting     would wrap the levels of " << heights.cellsWrappedByInversion
+      << " cells\n"
       << "levels        histogram, 16 levels a bin\n";
   for (std::size_t b = 0; b < bins.size(); ++b) {
     const std::size_t bar = fullest ? (bins[b] * 40 + fullest - 1) / fullest : 0;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "height_exports.hpp"
 #include "relief_render.hpp"
 
 namespace qz::tool {
@@ -40,12 +41,29 @@ struct PreviewArgs {
   CameraAngles angles;
 };
 
+enum class ExportFormat { raw, png, obj };
+
+struct ExportArgs {
+  std::filesystem::path map;
+  std::filesystem::path file;
+  std::optional<ExportFormat> format;      // default: from the file's extension
+  HeightExtent extent = HeightExtent::grid;  // raw and PNG
+  std::optional<std::int32_t> rawOffset;   // default: defaultRawOffset()
+  std::optional<float> exaggeration;       // OBJ; default: defaultExaggeration()
+};
+
+struct InfoArgs {
+  std::filesystem::path map;
+  bool json = false;
+};
+
 void runGenerate(const GenerateArgs& args, std::ostream& out);
 void runImport(const ImportArgs& args, std::ostream& out);
 void runInvert(const EditArgs& args, std::ostream& out);
 void runSea(const EditArgs& args, std::ostream& out);
 void runFlip(const EditArgs& args, std::ostream& out);
 void runPreview(const PreviewArgs& args, std::ostream& out);
-void runInfo(const std::filesystem::path& map, std::ostream& out);
+void runInfo(const InfoArgs& args, std::ostream& out);
+void runExport(const ExportArgs& args, std::ostream& out);  // export_command.cpp
 
 }  // namespace qz::tool

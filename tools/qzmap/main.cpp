@@ -9,6 +9,7 @@
 
 #include "commands.hpp"
 #include "file_io.hpp"
+#include "library_version.hpp"
 #include "tool_error.hpp"
 #include "utf8_args.hpp"
 
@@ -76,6 +77,38 @@ void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
       ->excludes(fov);
 }
 
+void addExport(CLI::App& app, ExportArgs& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
+  addPath(cmd, "MAP", args.map, "map folder")->required();
+  addPath(cmd, "FILE", args.file, "file to write (.r16 or .raw, .png, .obj)")->required();
+  cmd->add_option_function<std::string>(
+         "-f,--format",
+         [&args](const std::string& name) {
+           args.format = name == "raw" ? ExportFormat::raw
+                         : name == "png" ? ExportFormat::png
+                                         : ExportFormat::obj;
+         },
+         "raw, png or obj (default: from FILE's extension)")
+      ->check(CLI::IsMember({"raw", "png", "obj"}));
+  cmd->add_flag_callback(
+      "--cells", [&args] { args.extent = HeightExtent::cells; },
+      "raw and png: one sample per cell (rows x cols) instead of the whole grid");
+  cmd->add_option("--offset", args.rawOffset,
+                  "raw: sample = height + OFFSET (default: 0, or minus the lowest height "
+                  "when it is negative)");
+  cmd->add_option("-e,--exaggeration", args.exaggeration,
+                  "obj: grid steps of height per level (default: the map's side / 1024, "
+                  "as in preview)");
+  cmd->callback([&args] { runExport(args, std::cout); });
+}
+
+std::string versionText() {
+  const LibraryVersion lib = loadedLibraryVersion();
+  return std::string("qzmap ") + QZMAP_VERSION + "\nQZRandomMapFuncs " + lib.version + " (" +
+         lib.file + ")";
+}
+
 bool isSubcommand(CLI::App& app, const std::string& name) {
   return !app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == name; }).empty();
 }
@@ -104,6 +137,7 @@ int main(int argc, char** argv) {
                "A map is a folder: map.json, heights.png, levels.png, land.png.",
                "qzmap"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", versionText, "print the tool's and the library's versions");
   // A path such as /tmp/map is a path on every platform, never an option.
   app.allow_windows_style_options(false);
 
@@ -139,10 +173,14 @@ int main(int argc, char** argv) {
   addPreviewOptions(pre, preview);
   pre->callback([&] { runPreview(preview, std::cout); });
 
-  std::filesystem::path infoMap;
+  InfoArgs info;
   CLI::App* inf = app.add_subcommand("info", "print a map's size, sea level, land and levels");
-  addPath(inf, "MAP", infoMap, "map folder")->required();
-  inf->callback([&] { runInfo(infoMap, std::cout); });
+  addPath(inf, "MAP", info.map, "map folder")->required();
+  inf->add_flag("--json", info.json, "the same facts as one JSON object");
+  inf->callback([&] { runInfo(info, std::cout); });
+
+  ExportArgs exportArgs;
+  addExport(app, exportArgs);
 
   try {
     std::vector<std::string> args = argumentsForParsing(app, utf8Arguments(argc, argv));
@@ -151,6 +189,9 @@ int main(int argc, char** argv) {
     // --help belongs to the innermost subcommand named on the line.
     const auto chosen = app.get_subcommands();
     std::cout << (chosen.empty() ? app.help() : chosen.back()->help());
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "qzmap: " << e.what() << " (try qzmap --help)\n";
