@@ -743,6 +743,13 @@ TABLE
   ok preview one-row p.png --width 64 --height 48
   rm p.png
   expect_error 1 "covers no pixel" preview one-row p.png --width 64 --height 48 --azimuth 90
+  # A map of one cell is a single point, from any view.
+  probe fill cell.png 1 1 200 || fail "no cell.png"
+  ok import cell.png one-cell
+  for view in "" "--top"; do
+    # shellcheck disable=SC2086
+    expect_error 1 "covers no pixel" preview one-cell p.png --width 64 --height 48 $view
+  done
   [ ! -e p.png ] || fail "an empty picture was written"
   no_leftovers
   ;;

@@ -147,6 +147,18 @@ TEST(Framing, BlocksFrameCloserThanTheirBoundingBox) {
             0.97 * distance(frameBox(both, {}, 1.0)));
 }
 
+// A relief without extent across the view still gets a finite camera (and
+// shows nothing).
+TEST(Framing, APointGetsAFiniteCamera) {
+  const SceneBox point = reliefBox(1, 1, 3, 3, 1.0f);
+  for (const CameraAngles& angles : {CameraAngles{}, topDown(0)}) {
+    const Camera camera = frameBox(point, angles, 1.0);
+    for (const Matrix4* m : {&camera.projection, &camera.modelview}) {
+      EXPECT_TRUE(std::all_of(m->begin(), m->end(), [](double v) { return std::isfinite(v); }));
+    }
+  }
+}
+
 // Where a flat map's sides land in the picture: x, y and depth (w) of the
 // middle of row 0's edge, row `rows`' edge, column 0's and column `cols`'.
 struct Sides {

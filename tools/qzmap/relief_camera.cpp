@@ -118,8 +118,9 @@ Extent perspectiveExtent(const Points& eye, double distance) {
   return e;
 }
 
+// As glFrustum, for the window [minX, maxX] x [minY, maxY] given as
+// ratios of x and y to the depth.
 Matrix4 frustumWindow(const Extent& window, double nearPlane, double farPlane) {
-  // Maps tan-space window [minX, maxX] x [minY, maxY] to [-1, 1].
   Matrix4 m{};
   at(m, 0, 0) = 2.0 / window.width();
   at(m, 0, 2) = (window.maxX + window.minX) / window.width();
@@ -144,8 +145,10 @@ Matrix4 orthoWindow(const Extent& window, double nearPlane, double farPlane) {
 
 // The picture's window around an extent: the extent centred, grown to the
 // picture's aspect, and grown again so that it fills kFrameFill of it.
+// A point (a map of one cell's corner) gets a window of 1 around it.
 Extent windowAround(const Extent& e, double aspect) {
-  const double halfHeight = std::max(e.height() / 2.0, e.width() / 2.0 / aspect) / kFrameFill;
+  double halfHeight = std::max(e.height() / 2.0, e.width() / 2.0 / aspect) / kFrameFill;
+  if (!(halfHeight > 0.0)) halfHeight = 1.0;
   const double halfWidth = halfHeight * aspect;
   const double cx = (e.minX + e.maxX) / 2.0, cy = (e.minY + e.maxY) / 2.0;
   return {cx - halfWidth, cx + halfWidth, cy - halfHeight, cy + halfHeight};
