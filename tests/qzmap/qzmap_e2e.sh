@@ -675,8 +675,9 @@ camera)
   # The camera frames the relief's box: nothing touches the picture's edge
   # (which would be clipped), and along one axis the relief comes close to
   # both edges (the box's projection fills 96% of it; the relief, inside
-  # its box, less where its highest and lowest points lie inside). From
-  # above, the map fills a square picture.
+  # its box, less where its highest and lowest points lie inside, and the
+  # tip of a peak is thinner than a pixel). From above, the map fills a
+  # square picture.
   ok generate g --size 256
   while IFS='|' read -r view tight; do
     # shellcheck disable=SC2086
@@ -686,7 +687,7 @@ camera)
       across = (l > r ? l : r); upDown = (t > b ? t : b)
       edge = (l < 0.005 || r < 0.005 || t < 0.005 || b < 0.005)
       if (tight == "both") exit !(!edge && across < 0.05 && upDown < 0.05)
-      exit !(!edge && (across < 0.15 || upDown < 0.15)) }' ||
+      exit !(!edge && (across < 0.2 || upDown < 0.2)) }' ||
       fail "preview $view: margins left $left right $right top $top bottom $bottom"
   done <<'TABLE'
 --width 320 --height 240|one
@@ -743,6 +744,16 @@ TABLE
   ok preview one-row p.png --width 64 --height 48
   rm p.png
   expect_error 1 "covers no pixel" preview one-row p.png --width 64 --height 48 --azimuth 90
+  # A flat map at level 200, exaggerated to the top of the 32-bit range:
+  # in perspective out of single precision's reach, from above exact.
+  probe fill flat.png 64 64 200 || fail "no flat.png"
+  ok import flat.png flat
+  expect_error 2 "--exaggeration: puts the relief beyond single precision" \
+    preview flat p.png --width 64 --height 48 --exaggeration 1e9
+  ok preview flat flat-top.png --width 64 --height 64 --exaggeration 1e9 --top
+  read -r _ left _ right _ top _ bottom < <(probe frame flat-top.png)
+  [ "$left $right $top $bottom" = "0.0156 0.0156 0.0156 0.0156" ] ||
+    fail "flat-top.png: margins left $left right $right top $top bottom $bottom"
   # A map of one cell is a single point, from any view.
   probe fill cell.png 1 1 200 || fail "no cell.png"
   ok import cell.png one-cell

@@ -159,6 +159,18 @@ TEST(Framing, APointGetsAFiniteCamera) {
   }
 }
 
+// A flat map lifted to the top of the 32-bit range: in perspective the
+// heights' rounding in single precision moves it by many pixels, seen
+// straight down without perspective they play no part in the picture.
+TEST(Framing, MeasuresSinglePrecisionRounding) {
+  const SceneBox lifted = reliefBox(256, 256, 200, 200, 1e9f);
+  EXPECT_GT(frameBox(lifted, {}, 1.0).roundingShare, 0.01);
+  EXPECT_GT(frameBox(lifted, turned(0, 90, 34), 1.0).roundingShare, 0.01);
+  EXPECT_LT(frameBox(lifted, topDown(0), 1.0).roundingShare, 1e-5);
+  EXPECT_LT(frameBox(kMap512, {}, 4.0 / 3.0).roundingShare, 1e-5);
+  EXPECT_LT(frameBox(kTall, turned(30, 20, 34), 4.0 / 3.0).roundingShare, 1e-5);
+}
+
 // Where a flat map's sides land in the picture: x, y and depth (w) of the
 // middle of row 0's edge, row `rows`' edge, column 0's and column `cols`'.
 struct Sides {

@@ -182,6 +182,8 @@ void runFlip(const EditArgs& args, std::ostream& out) {
   });
 }
 
+namespace {
+
 void checkAngle(const char* option, double degrees, double lowest, double highest) {
   if (!(degrees >= lowest && degrees <= highest)) {
     std::ostringstream range;
@@ -189,6 +191,8 @@ void checkAngle(const char* option, double degrees, double lowest, double highes
     throw UsageError(std::string(option), range.str());
   }
 }
+
+}  // namespace
 
 void runPreview(const PreviewArgs& args, std::ostream& out) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {

@@ -162,6 +162,17 @@ double singlePrecisionSlack(const Points& points, double distance) {
   return largest * 0x1p-20;
 }
 
+// OpenGL's rounding of eye row `row` (0 x, 1 y, 2 depth): single precision
+// rounds each of the products and sums that make it, relative to the
+// largest term, a few times over.
+double eyeRounding(const Points& points, const Matrix4& modelview, int row) {
+  double largest = std::abs(at(modelview, row, 3));
+  for (const Point3& p : points) {
+    for (int j = 0; j < 3; ++j) largest = std::max(largest, std::abs(at(modelview, row, j) * p[std::size_t(j)]));
+  }
+  return 4.0 * largest * 0x1p-24;
+}
+
 Camera orthographic(const Points& points, const Point3& c, const Matrix4& turn, double aspect) {
   const Points eye = eyePoints(points, c, turn);
   Extent e{0, 0, 0, 0};
@@ -172,8 +183,10 @@ Camera orthographic(const Points& points, const Point3& c, const Matrix4& turn, 
     deepest = std::max(deepest, std::abs(p[2]));
   }
   const double reach = deepest * 1.01 + 1.0 + singlePrecisionSlack(points, 0.0);
-  return {orthoWindow(windowAround(e, aspect), -reach, reach),
-          turn * translation({-c[0], -c[1], -c[2]})};
+  const Extent window = windowAround(e, aspect);
+  const Matrix4 modelview = turn * translation({-c[0], -c[1], -c[2]});
+  const double rounding = std::max(eyeRounding(points, modelview, 0), eyeRounding(points, modelview, 1));
+  return {orthoWindow(window, -reach, reach), modelview, rounding / window.height()};
 }
 
 // The nearest distance from the target at which the points' extent spans
@@ -216,8 +229,14 @@ Camera perspective(const Points& points, const Point3& c, const CameraAngles& an
   const double farPlane = farthest * 1.01 + slack + 1.0;
   const Matrix4 modelview =
       translation({0, 0, -distance}) * turn * translation({-c[0], -c[1], -c[2]});
-  return {frustumWindow(windowAround(perspectiveExtent(eye, distance), aspect), nearPlane, farPlane),
-          modelview};
+  const Extent window = windowAround(perspectiveExtent(eye, distance), aspect);
+  // At the nearest depth a rounding moves a point the most in the picture;
+  // the depth's own rounding scales what lies off the axis.
+  const double across = std::max(eyeRounding(points, modelview, 0), eyeRounding(points, modelview, 1));
+  const double offAxis = std::max({std::abs(window.minX), std::abs(window.maxX),
+                                   std::abs(window.minY), std::abs(window.maxY)});
+  const double rounding = (across + offAxis * eyeRounding(points, modelview, 2)) / nearest;
+  return {frustumWindow(window, nearPlane, farPlane), modelview, rounding / window.height()};
 }
 
 // round(n / 2), ties to even, as the library rounds positions on halves.

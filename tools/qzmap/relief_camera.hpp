@@ -51,6 +51,10 @@ struct CameraAngles {
 struct Camera {
   Matrix4 projection{};
   Matrix4 modelview{};
+  // How far OpenGL's single-precision transform may move a corner in the
+  // picture, as a share of its height: a scene far from the origin
+  // compared with its size (huge exaggerations) gets out of float's reach.
+  double roundingShare = 0.0;
 };
 
 // Share of the picture's half-width and half-height that the box's

@@ -64,6 +64,10 @@ void setCamera(const MapData& map, const ReliefView& view) {
   if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
     throw UsageError("--exaggeration", "gives a relief too large to frame");
   }
+  if (camera.roundingShare * view.height > 0.5) {
+    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
+                                       "(try a smaller one, or --top)");
+  }
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixd(camera.projection.data());
   glMatrixMode(GL_MODELVIEW);
