@@ -187,6 +187,18 @@ void runFlip(const EditArgs& args, std::ostream& out) {
   });
 }
 
+namespace {
+
+void checkAngle(const char* option, double degrees, double lowest, double highest) {
+  if (!(degrees >= lowest && degrees <= highest)) {
+    std::ostringstream range;
+    range << "is out of range " << lowest << ".." << highest << " degrees";
+    throw UsageError(std::string(option), range.str());
+  }
+}
+
+}  // namespace
+
 void runPreview(const PreviewArgs& args, std::ostream& out) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
     if (v < 16 || v > kMaxSide) {
@@ -194,12 +206,15 @@ void runPreview(const PreviewArgs& args, std::ostream& out) {
                       "is out of range 16.." + std::to_string(kMaxSide));
     }
   }
+  checkAngle("--azimuth", args.angles.azimuthDegrees, -360.0, 360.0);
+  checkAngle("--elevation", args.angles.elevationDegrees, 0.0, 90.0);
+  checkAngle("--fov", args.angles.fovDegrees, 1.0, 120.0);
   const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
   const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
   if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
     throw UsageError("--exaggeration", "must be a positive number");
   }
-  const ReliefView view{args.width, args.height, exaggeration};
+  const ReliefView view{args.width, args.height, exaggeration, args.angles};
   const auto rgb = renderRelief(qzLibrary(), map, view);
   writeFileAtomically(args.png, encodeRgbPng(view.width, view.height, rgb));
   std::ostringstream what;

@@ -61,6 +61,34 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
   cmd->callback([&args, run] { run(args, std::cout); });
 }
 
+// The picture and camera options of a preview, wherever one is rendered.
+void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
+  cmd->add_option("-W,--width", args.width, "picture width in pixels, 16..4096")
+      ->capture_default_str();
+  cmd->add_option("-H,--height", args.height, "picture height in pixels, 16..4096")
+      ->capture_default_str();
+  cmd->add_option("-e,--exaggeration", args.exaggeration,
+                  "vertical exaggeration: grid steps of height per level "
+                  "(default: the map's side / 1024)");
+  CameraAngles& angles = args.angles;
+  cmd->add_option("--azimuth", angles.azimuthDegrees,
+                  "turn the map counter-clockwise seen from above, -360..360 degrees "
+                  "(90 brings row 0 to the left)")
+      ->capture_default_str();
+  CLI::Option* elevation =
+      cmd->add_option("--elevation", angles.elevationDegrees,
+                      "camera height above the horizon, 0..90 degrees")
+          ->capture_default_str();
+  CLI::Option* fov = cmd->add_option("--fov", angles.fovDegrees,
+                                     "vertical field of view, 1..120 degrees")
+                         ->capture_default_str();
+  cmd->add_flag("--top", angles.top,
+                "look straight down without perspective: row 0 at the top, column 0 on "
+                "the left, as in levels.png")
+      ->excludes(elevation)
+      ->excludes(fov);
+}
+
 void addExport(CLI::App& app, ExportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
@@ -159,13 +187,7 @@ int main(int argc, char** argv) {
   CLI::App* pre = app.add_subcommand("preview", "render the 3D relief to a PNG");
   addPath(pre, "MAP", preview.map, "map folder")->required();
   addPath(pre, "PNG", preview.png, "picture to write")->required();
-  pre->add_option("-W,--width", preview.width, "picture width in pixels, 16..4096")
-      ->capture_default_str();
-  pre->add_option("-H,--height", preview.height, "picture height in pixels, 16..4096")
-      ->capture_default_str();
-  pre->add_option("-e,--exaggeration", preview.exaggeration,
-                  "vertical exaggeration: grid steps of height per level "
-                  "(default: the map's side / 1024)");
+  addPreviewOptions(pre, preview);
   pre->callback([&] { runPreview(preview, std::cout); });
 
   InfoArgs info;
