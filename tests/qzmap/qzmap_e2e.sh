@@ -546,7 +546,8 @@ TABLE
 run)
   # Its help lists each step with the options its subcommand defines.
   ok run --help
-  for text in "Usage: sea [OPTIONS]" "--land FLOAT" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration"; do
+  for text in "Usage: sea [OPTIONS]" "--land FLOAT" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration" \
+              "--azimuth"; do
     has "$text"
   done
   # A run equals its steps as single commands, one after the other: the map
@@ -556,12 +557,12 @@ run)
   before=$(others orig)
   cp -a orig m && cp -a orig singles
   ok run m invert sea --land 40 flip preview p1.png -W 64 -H 48 sea --level 90 \
-     preview p2.png --width 32 --height 24 -e 0.5 invert
+     preview p2.png --width 32 --height 24 -e 0.5 --azimuth 90 --top invert
   [ "$out" = "wrote m (invert + sea + flip + sea + invert, 256 x 256, sea level 90)
 wrote p1.png (relief of m at step 4 (preview), 64 x 48, exaggeration 0.25)
 wrote p2.png (relief of m at step 6 (preview), 32 x 24, exaggeration 0.5)" ] || fail "run said: $out"
   for edit in "invert singles" "sea singles --land 40" "flip singles" "preview singles s1.png -W 64 -H 48" \
-              "sea singles --level 90" "preview singles s2.png --width 32 --height 24 -e 0.5" "invert singles"; do
+              "sea singles --level 90" "preview singles s2.png --width 32 --height 24 -e 0.5 --azimuth 90 --top" "invert singles"; do
     ok $edit
   done
   same_map m singles || fail "the run and the single edits give different maps"
@@ -621,6 +622,8 @@ step 1 (sea): --level excludes --land|m sea --land 5 --level 3
 step 1 (sea): Could not convert: --level = x|m sea --level x
 step 3 (preview): --width 5: is out of range|m invert flip preview p.png --width 5
 step 2 (preview): --exaggeration: must be a positive number|m invert preview p.png -e 0
+step 2 (preview): --elevation: is out of range 0..90 degrees|m flip preview p.png --elevation 91
+step 1 (preview): --fov excludes --top|m preview p.png --top --fov 30
 step 1 (preview): PNG is required|m preview
 step 2 (flip): The following argument was not expected: x|m invert flip x
 step 1 (invert): The following arguments were not expected|m invert -o elsewhere
@@ -886,6 +889,15 @@ seed)
   grep -q "\"seed\": $seed" inverted/map.json || fail "inverted/map.json: $(cat inverted/map.json)"
   ok import g/levels.png imported
   ! grep -q '"seed"' imported/map.json || fail "an imported map has a seed: $(cat imported/map.json)"
+  # info names the seed, or that there is none.
+  ok info inverted
+  has "seed          $seed"
+  ok info --json inverted
+  [ "$(jq .seed <<<"$out")" = "$seed" ] || fail "info --json seed: $out"
+  ok info --json imported
+  [ "$(jq .seed <<<"$out")" = null ] || fail "info --json of an imported map: $out"
+  ok info imported
+  has "seed          none recorded"
   cp -r g older
   printf '{"rows": 256, "cols": 256, "heightRange": 256, "seaLevel": 90}\n' >older/map.json
   ok info older
@@ -911,6 +923,99 @@ seed-fixture)
   ok generate m --size "$(field rows)" --sea-level "$(field seaLevel)" --seed "$(field seed)"
   cmp -s m/map.json "$fixture/map.json" || fail "m/map.json differs: $(cat m/map.json)"
   (cd m && sha256sum --quiet -c "$fixture/files.sha256") || fail "the map differs from the fixture"
+  ;;
+camera)
+  # The camera frames the relief's box: nothing touches the picture's edge
+  # (which would be clipped), and along one axis the relief comes close to
+  # both edges (the box's projection fills 96% of it; the relief, inside
+  # its box, less where its highest and lowest points lie inside, and the
+  # tip of a peak is thinner than a pixel). From above, the map fills a
+  # square picture.
+  ok generate g --size 256
+  while IFS='|' read -r view tight; do
+    # shellcheck disable=SC2086
+    ok preview g view.png $view
+    read -r _ left _ right _ top _ bottom < <(probe frame view.png)
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" -v tight="$tight" 'BEGIN {
+      across = (l > r ? l : r); upDown = (t > b ? t : b)
+      edge = (l < 0.005 || r < 0.005 || t < 0.005 || b < 0.005)
+      if (tight == "both") exit !(!edge && across < 0.05 && upDown < 0.05)
+      exit !(!edge && (across < 0.2 || upDown < 0.2)) }' ||
+      fail "preview $view: margins left $left right $right top $top bottom $bottom"
+  done <<'TABLE'
+--width 320 --height 240|one
+--width 320 --height 240 --exaggeration 0.01|one
+--width 120 --height 400 --exaggeration 10|one
+--width 400 --height 100 --exaggeration 10|one
+--width 1000 --height 100|one
+--width 100 --height 1000|one
+--width 320 --height 240 --azimuth 90|one
+--width 320 --height 240 --azimuth -135 --elevation 15|one
+--width 320 --height 240 --elevation 0|one
+--width 320 --height 240 --elevation 90|one
+--width 320 --height 240 --fov 1|one
+--width 320 --height 240 --fov 120|one
+--width 200 --height 200 --top|both
+--width 200 --height 200 --top --exaggeration 1e9|both
+--width 400 --height 100 --top --azimuth 30|one
+TABLE
+  # Turned, the picture changes; from above, only depth sees the exaggeration.
+  ok preview g default.png --width 160 --height 120
+  ok preview g turned.png --width 160 --height 120 --azimuth 90
+  differ default.png turned.png
+  ok preview g top.png --width 160 --height 120 --top
+  ok preview g top-tall.png --width 160 --height 120 --top --exaggeration 20
+  same top.png top-tall.png
+  # A ramp rising from sea at column 0 to white at the last column: from
+  # above, column 0 lies on the left; turned half round, on the right.
+  probe ramp ramp.png 64 64 || fail "no ramp.png"
+  ok import ramp.png r --sea-level 40
+  for view in "--top" "--azimuth 180"; do
+    # shellcheck disable=SC2086
+    ok preview r ramp-view.png --width 200 --height 200 $view
+    read -r _ leftSea _ _ _ _ _ leftWhite _ < <(probe colours ramp-view.png 0 0.3)
+    read -r _ rightSea _ _ _ _ _ rightWhite _ < <(probe colours ramp-view.png 0.7 1)
+    want=">"; [ "$view" = "--top" ] || want="<"
+    awk -v ls="$leftSea" -v rs="$rightSea" -v lw="$leftWhite" -v rw="$rightWhite" -v want="$want" \
+      'BEGIN { exit !(want == ">" ? ls > rs && rw > lw : rs > ls && lw > rw) }' ||
+      fail "ramp $view: sea left $leftSea right $rightSea, white left $leftWhite right $rightWhite"
+  done
+  # The view's options and their ranges.
+  expect_error 2 "--azimuth: is out of range -360..360 degrees" preview g p.png --azimuth 400
+  expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation -1
+  expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation 90.5
+  expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 0
+  expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 121
+  expect_error 2 "--fov: is out of range" preview g p.png --fov nan
+  expect_error 2 "excludes" preview g p.png --top --elevation 30
+  expect_error 2 "excludes" preview g p.png --fov 20 --top
+  expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration inf
+  # A map one row high is a wall along its columns, without thickness:
+  # seen edge-on nothing shows, and no picture is written.
+  probe ramp row.png 40 1 || fail "no row.png"
+  ok import row.png one-row
+  ok preview one-row p.png --width 64 --height 48
+  rm p.png
+  expect_error 1 "covers no pixel" preview one-row p.png --width 64 --height 48 --azimuth 90
+  # A flat map at level 200, exaggerated to the top of the 32-bit range:
+  # in perspective out of single precision's reach, from above exact.
+  probe fill flat.png 64 64 200 || fail "no flat.png"
+  ok import flat.png flat
+  expect_error 2 "--exaggeration: puts the relief beyond single precision" \
+    preview flat p.png --width 64 --height 48 --exaggeration 1e9
+  ok preview flat flat-top.png --width 64 --height 64 --exaggeration 1e9 --top
+  read -r _ left _ right _ top _ bottom < <(probe frame flat-top.png)
+  [ "$left $right $top $bottom" = "0.0156 0.0156 0.0156 0.0156" ] ||
+    fail "flat-top.png: margins left $left right $right top $top bottom $bottom"
+  # A map of one cell is a single point, from any view.
+  probe fill cell.png 1 1 200 || fail "no cell.png"
+  ok import cell.png one-cell
+  for view in "" "--top"; do
+    # shellcheck disable=SC2086
+    expect_error 1 "covers no pixel" preview one-cell p.png --width 64 --height 48 $view
+  done
+  [ ! -e p.png ] || fail "an empty picture was written"
+  no_leftovers
   ;;
 *)
   fail "unknown case"

@@ -35,6 +35,23 @@ void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
   cmd->add_option("-e,--exaggeration", args.exaggeration,
                   "vertical exaggeration: grid steps of height per level "
                   "(default: the map's side / 1024)");
+  CameraAngles& angles = args.angles;
+  cmd->add_option("--azimuth", angles.azimuthDegrees,
+                  "turn the map counter-clockwise seen from above, -360..360 degrees "
+                  "(90 brings row 0 to the left)")
+      ->capture_default_str();
+  CLI::Option* elevation =
+      cmd->add_option("--elevation", angles.elevationDegrees,
+                      "camera height above the horizon, 0..90 degrees")
+          ->capture_default_str();
+  CLI::Option* fov = cmd->add_option("--fov", angles.fovDegrees,
+                                     "vertical field of view, 1..120 degrees")
+                         ->capture_default_str();
+  cmd->add_flag("--top", angles.top,
+                "look straight down without perspective: row 0 at the top, column 0 on "
+                "the left, as in levels.png")
+      ->excludes(elevation)
+      ->excludes(fov);
 }
 
 }  // namespace qz::tool

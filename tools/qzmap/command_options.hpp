@@ -22,6 +22,7 @@ CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesys
 
 // invert and flip have no options of their own.
 void addSeaOptions(CLI::App* cmd, EditArgs& args);
+// The picture and camera options of a preview, wherever one is rendered.
 void addPreviewOptions(CLI::App* cmd, PreviewArgs& args);
 
 }  // namespace qz::tool

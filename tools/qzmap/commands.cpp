@@ -136,6 +136,18 @@ void runFlip(const EditArgs& args, std::ostream& out) {
   editMap(args.map, args.out, out, "flipped", flipEdit(qzLibrary()));
 }
 
+namespace {
+
+void checkAngle(const char* option, double degrees, double lowest, double highest) {
+  if (!(degrees >= lowest && degrees <= highest)) {
+    std::ostringstream range;
+    range << "is out of range " << lowest << ".." << highest << " degrees";
+    throw UsageError(std::string(option), range.str());
+  }
+}
+
+}  // namespace
+
 void checkPreviewArgs(const PreviewArgs& args) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
     if (v < 16 || v > kMaxSide) {
@@ -143,6 +155,9 @@ void checkPreviewArgs(const PreviewArgs& args) {
                       "is out of range 16.." + std::to_string(kMaxSide));
     }
   }
+  checkAngle("--azimuth", args.angles.azimuthDegrees, -360.0, 360.0);
+  checkAngle("--elevation", args.angles.elevationDegrees, 0.0, 90.0);
+  checkAngle("--fov", args.angles.fovDegrees, 1.0, 120.0);
   if (args.exaggeration && (!(*args.exaggeration > 0.0f) || !std::isfinite(*args.exaggeration))) {
     throw UsageError("--exaggeration", "must be a positive number");
   }
@@ -150,7 +165,8 @@ void checkPreviewArgs(const PreviewArgs& args) {
 
 PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const PreviewArgs& args,
                              const std::string& of) {
-  const ReliefView view{args.width, args.height, args.exaggeration.value_or(defaultExaggeration(map))};
+  const ReliefView view{args.width, args.height,
+                        args.exaggeration.value_or(defaultExaggeration(map)), args.angles};
   const auto rgb = renderRelief(lib, map, view);
   std::ostringstream what;
   what << "relief of " << of << ", " << view.width << " x " << view.height << ", exaggeration "
@@ -186,6 +202,7 @@ void runInfo(const InfoArgs& args, std::ostream& out) {
       << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
       << (map.heightRange >> 8 == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
+      << "seed          " << (map.seed ? std::to_string(*map.seed) : "none recorded") << "\n"
       << "land          " << std::fixed << std::setprecision(1) << landPercent(facts) << "% ("
       << facts.landCells << " of " << facts.cells << " cells)\n"
       << "heights       " << heights.lowest << " .. " << heights.highest << "\n"

@@ -41,6 +41,7 @@ struct PreviewArgs {
   std::int32_t width = 1024;
   std::int32_t height = 768;
   std::optional<float> exaggeration;  // default: defaultExaggeration()
+  CameraAngles angles;
 };
 
 enum class ExportFormat { raw, png, obj };

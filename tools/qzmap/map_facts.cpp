@@ -29,6 +29,7 @@ std::string mapFactsJson(const std::string& name, const MapData& map, const MapF
       {"heightRange", map.heightRange},
       {"heightScale", map.heightRange >> 8},
       {"seaLevel", map.seaLevel},
+      {"seed", map.seed ? nlohmann::ordered_json(*map.seed) : nullptr},
       {"cells", facts.cells},
       {"landCells", facts.landCells},
       {"landPercent", landPercent(facts)},
