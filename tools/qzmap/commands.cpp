@@ -54,7 +54,7 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
 // place it holds the map's lock from the read to the end of the write, so
 // no other edit comes in between.
 void editMap(const fs::path& folder, const std::optional<fs::path>& out, std::ostream& notes,
-                const std::string& what, const MapEdit& edit) {
+             const std::string& what, const MapEdit& edit) {
   const fs::path target = out.value_or(folder);
   MapData map;
   if (!out || sameFolder(*out, folder)) {

@@ -59,6 +59,7 @@ struct InfoArgs {
   std::filesystem::path map;
   bool json = false;
 };
+
 // A preview rendered in memory, to be written once it is wanted.
 struct PreviewPicture {
   std::filesystem::path png;
@@ -66,7 +67,8 @@ struct PreviewPicture {
   std::string description;
 };
 
-// Throws UsageError for a picture size or an exaggeration out of range.
+// Throws UsageError for a picture size, a camera angle or an exaggeration
+// out of range.
 void checkPreviewArgs(const PreviewArgs& args);
 // The relief of map as args ask (checked), described as the relief of `of`.
 PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const PreviewArgs& args,
@@ -77,7 +79,7 @@ void writePreview(const PreviewPicture& picture, std::ostream& out);
 // map itself), in place holding the map's lock from the read to the end of
 // the write; then reports "wrote" with `what`.
 void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
-                std::ostream& notes, const std::string& what, const MapEdit& edit);
+             std::ostream& notes, const std::string& what, const MapEdit& edit);
 
 void runGenerate(const GenerateArgs& args, std::ostream& out);
 void runImport(const ImportArgs& args, std::ostream& out);

@@ -20,7 +20,6 @@ namespace {
 using namespace qz::tool;
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
-
 // A seed in decimal, as map.json writes it: CLI11's own conversion would
 // also take an empty text, blanks, hexadecimal 0x10, or 012 as octal.
 std::uint32_t seedFromText(const std::string& text) {
