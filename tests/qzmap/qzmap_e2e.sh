@@ -106,14 +106,14 @@ mount_tmpfs() {  # mount_tmpfs DIR OPTIONS
 case $case_name in
 help)
   ok --help; has "generate"; has "preview"
-  for cmd in generate import invert sea flip preview info export; do
+  for cmd in generate import invert sea flip preview run info export; do
     ok "$cmd" --help; has "Usage"; has "$cmd"
   done
   expect_error 2 "frobnicate: is not a subcommand" frobnicate
   expect_error 2 "frobnicate: is not a subcommand" help frobnicate
   expect_error 2 "required" generate
   # "help SUB" is "SUB --help".
-  for cmd in generate import invert sea flip preview info export; do
+  for cmd in generate import invert sea flip preview run info export; do
     ok "$cmd" --help; wanted=$out
     ok help "$cmd"; [ "$out" = "$wanted" ] || fail "help $cmd differs from $cmd --help"
   done
@@ -542,6 +542,200 @@ TABLE
     done
   fi
   [ ! -e m ] || fail "a refused import left m behind"
+  ;;
+run)
+  # Its help lists each step with the options its subcommand defines.
+  ok run --help
+  for text in "Usage: sea [OPTIONS]" "--land FLOAT" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration" \
+              "--azimuth"; do
+    has "$text"
+  done
+  # A run equals its steps as single commands, one after the other: the map
+  # byte for byte, and each picture as the preview of the map at its step.
+  ok generate orig --size 256
+  add_others orig
+  before=$(others orig)
+  cp -a orig m && cp -a orig singles
+  ok run m invert sea --land 40 flip preview p1.png -W 64 -H 48 sea --level 90 \
+     preview p2.png --width 32 --height 24 -e 0.5 --azimuth 90 --top invert
+  [ "$out" = "wrote m (invert + sea + flip + sea + invert, 256 x 256, sea level 90)
+wrote p1.png (relief of m at step 4 (preview), 64 x 48, exaggeration 0.25)
+wrote p2.png (relief of m at step 6 (preview), 32 x 24, exaggeration 0.5)" ] || fail "run said: $out"
+  for edit in "invert singles" "sea singles --land 40" "flip singles" "preview singles s1.png -W 64 -H 48" \
+              "sea singles --level 90" "preview singles s2.png --width 32 --height 24 -e 0.5 --azimuth 90 --top" "invert singles"; do
+    ok $edit
+  done
+  same_map m singles || fail "the run and the single edits give different maps"
+  cmp -s p1.png s1.png && cmp -s p2.png s2.png || fail "the run's pictures differ from the single previews"
+  [ "$(others m)" = "$before" ] || fail "the run changed other files: $(others m)"
+  # --out writes elsewhere and leaves the map; --out the map itself is in place.
+  cp -a orig out-in-place
+  ok run orig --out o invert sea --land 40 flip sea --level 90 invert
+  has "wrote o (invert + sea + flip + sea + invert"
+  same_map o m || fail "--out gives another map"
+  [ "$(others orig)" = "$before" ] && same_map orig out-in-place || fail "--out changed the map"
+  ok run out-in-place -o out-in-place invert sea --land 40 flip sea --level 90 invert
+  has "wrote out-in-place (invert + sea"
+  same_map out-in-place m || fail "-o MAP itself gives another map"
+  # Pictures only: the map is read, not written; with --out it is copied.
+  ok run orig preview only.png -W 32 -H 24
+  [ "$out" = "wrote only.png (relief of orig at step 1 (preview), 32 x 24, exaggeration 0.25)" ] ||
+    fail "a run of previews only said: $out"
+  ok preview orig only-single.png -W 32 -H 24
+  same only.png only-single.png
+  ok run orig -o copy preview copy.png -W 16 -H 16
+  has "wrote copy (unchanged, 256 x 256"
+  same_map copy orig || fail "a copy by run differs"
+  # An inversion that wraps levels warns as invert does, after the write.
+  low_map w
+  cp -a w w-single
+  ok invert w-single; warning=$err
+  [[ $warning == "qzmap: warning: the levels of"* ]] || fail "low_map's invert did not warn: $warning"
+  ok run w invert flip
+  [ "$err" = "$warning" ] || fail "run's invert warned '$err', invert '$warning'"
+  ok flip w-single
+  same_map w w-single || fail "run w invert flip differs from its single edits"
+  # A file named like a step is given as ./NAME; bare, the name starts a step.
+  ok run orig preview ./flip -W 16 -H 16
+  [ -f flip ] || fail "./flip was not written: $(ls)"
+  expect_error 2 "step 1 (preview): PNG is required" run orig preview flip -W 16 -H 16
+  no_leftovers
+  ;;
+run-errors)
+  # Bad steps are found before anything runs: status 2, nothing written.
+  small_map m
+  add_others m
+  before=$(others m)
+  cp -a m old
+  while IFS='|' read -r text args; do
+    expect_error 2 "$text" run $args
+    same_map m old && [ "$(others m)" = "$before" ] || fail "run $args changed m"
+    [ ! -e p.png ] && [ ! -e elsewhere ] || fail "run $args wrote: $(ls)"
+  done <<'TABLE'
+run: needs at least one step (invert, sea, flip, preview)|m
+frob: is not a step (invert, sea, flip, preview)|m frob invert
+--land: is not a step|m --land 5 sea
+step 2 (sea): sea: needs --level or --land|m invert sea flip preview p.png
+step 4 (sea): --level 300: is out of range 0..255|m invert flip preview p.png sea --level 300
+step 2 (sea): --land: must be a share from 0 to 100|m preview p.png sea --land 101
+step 1 (sea): --level excludes --land|m sea --land 5 --level 3
+step 1 (sea): Could not convert: --level = x|m sea --level x
+step 3 (preview): --width 5: is out of range|m invert flip preview p.png --width 5
+step 2 (preview): --exaggeration: must be a positive number|m invert preview p.png -e 0
+step 2 (preview): --elevation: is out of range 0..90 degrees|m flip preview p.png --elevation 91
+step 1 (preview): --fov excludes --top|m preview p.png --top --fov 30
+step 1 (preview): PNG is required|m preview
+step 2 (flip): The following argument was not expected: x|m invert flip x
+step 1 (invert): The following arguments were not expected|m invert -o elsewhere
+step 1 (flip): The following arguments were not expected|m flip --level 3
+TABLE
+  # Failures once running leave it as it was too: a map that cannot be read,
+  # an --out that is no map folder.
+  cp -a m bad && cp m/levels.png bad/land.png && cp -a bad bad.before
+  expect_error 1 "land.png: disagrees with levels.png" run bad invert preview p.png -W 16 -H 16
+  diff -r bad bad.before >/dev/null || fail "a failed run changed bad"
+  mkdir -p keep && echo precious >keep/note.txt
+  expect_error 1 "keep: exists and is not a map folder" run m -o keep flip preview p.png -W 16 -H 16
+  [ "$(ls -A keep)" = note.txt ] && [ ! -e p.png ] || fail "a run refused its --out but wrote"
+  same_map m old || fail "a run refused its --out but changed m"
+  # A picture that cannot be written once the map is committed: the map is
+  # the new one, the error names the picture, and later pictures are not written.
+  mkdir folder.png
+  ok invert old --out inverted
+  qz run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
+  [ "$rc" -eq 1 ] && [[ $err == *"folder.png: is a folder, not replaced"* ]] ||
+    fail "a picture over a folder: exited $rc: $err"
+  [[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture over a folder said: $out"
+  same_map m inverted && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png is wrong"
+  no_leftovers
+  ;;
+run-crash)
+  # A run stopped by the test hook before each of its write steps: the map
+  # is the old or the new one whole, and the picture of its preview step,
+  # written after the map, is there only once the new map is.
+  small_map old
+  add_others old
+  before=$(others old)
+  steps=(invert sea --level 90 flip preview pic.png -W 32 -H 24)
+  ok run old --out new "${steps[@]}"
+  ok preview new expected.png -W 32 -H 24
+  rm pic.png
+  kept_old=0 kept_new=0 new_without_picture=0
+  for ((n = 1; n < 100; n++)); do
+    rm -rf m pic.png && cp -a old m
+    QZMAP_TEST_STOP_AT_STEP=$n qz run m "${steps[@]}"
+    [ $rc -eq 0 ] && break
+    [ $rc -eq 99 ] || fail "step $n: exited $rc: $err"
+    ok info m
+    if same_map m old; then
+      kept_old=$((kept_old + 1))
+      [ ! -e pic.png ] || fail "step $n: the picture is there but the map is the old one"
+    elif same_map m new; then
+      kept_new=$((kept_new + 1))
+      [ -e pic.png ] || new_without_picture=$((new_without_picture + 1))
+    else
+      fail "step $n: m is neither the old nor the new map"
+    fi
+    [ ! -e pic.png ] || cmp -s pic.png expected.png || fail "step $n: pic.png is not whole"
+    [ "$(others m)" = "$before" ] || fail "step $n: other files changed"
+    rm -f pic.png.tmp-*  # a killed writer's temporary file, never read under the picture's name
+    no_leftovers
+  done
+  same_map m new && cmp -s pic.png expected.png || fail "the run that was not stopped did not give the new map"
+  [ $kept_old -gt 0 ] && [ $kept_new -gt 0 ] && [ $new_without_picture -gt 0 ] ||
+    fail "stops: $kept_old kept the old map, $kept_new the new, $new_without_picture of those without the picture"
+  ;;
+run-lock)
+  small_map m
+  ok run m --out expected invert sea --level 20
+  # A run paused inside its write holds the map: every other command, run
+  # included, refuses at once and writes nothing.
+  mkfifo go
+  QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap" run m invert sea --level 20 <go >a.txt 2>&1 &
+  writer=$!
+  exec 3>go
+  for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
+  [ -e m/.qzmap-new ] || fail "the paused run never began"
+  limit="timeout 60"
+  for cmd in "run m flip" "run m preview p.png -W 16 -H 16" "run m --out other flip" "sea m --level 30" "info m"; do
+    expect_error 1 "m: is in use by another qzmap" $cmd
+  done
+  limit=""
+  [ ! -e p.png ] && [ ! -e other/map.json ] || fail "a refused run wrote: $(ls)"
+  exec 3>&-
+  wait $writer || fail "the paused run failed: $(cat a.txt)"
+  same_map m expected || fail "the paused run's map is not the expected one"
+  # And a paused single edit keeps a run out.
+  QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap" flip m <go >b.txt 2>&1 &
+  writer=$!
+  exec 3>go
+  for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
+  limit="timeout 60"
+  expect_error 1 "m: is in use by another qzmap" run m invert preview p.png -W 16 -H 16
+  limit=""
+  [ ! -e p.png ] || fail "a refused run wrote its picture"
+  exec 3>&-
+  wait $writer || fail "the paused flip failed: $(cat b.txt)"
+  ok flip expected
+  same_map m expected || fail "the paused flip's map is not the expected one"
+  no_leftovers
+  ;;
+run-export)
+  [ -n "${QZMAP_E2E_PARTIAL_LIBRARY:-}" ] ||
+    skip "the native tool links the whole library; only the Win32 one loads a DLL a test can replace"
+  small_map m
+  cp -a m old
+  # The tool beside a library with inversion and sea level only, both of
+  # which end the process when called.
+  mkdir partial && cp "$qzmap" partial/ && cp "$QZMAP_E2E_PARTIAL_LIBRARY" partial/QZRandomMapFuncs.dll
+  qzmap=$PWD/partial/$(basename "$qzmap")
+  expect_error 1 "step 2 (flip): QZRandomMapFuncs.dll: has no export QZSwapRows@12" \
+    run m invert flip preview p.png -W 16 -H 16
+  expect_error 1 "step 3 (preview): QZRandomMapFuncs.dll: has no export QZDrawPic3D@24" \
+    run m sea --level 3 invert preview p.png -W 16 -H 16
+  expect_error 1 "QZRandomMapFuncs.dll: has no export QZSwapRows@12" flip m
+  same_map m old && [ ! -e p.png ] || fail "a run refused for a missing export changed something"
+  no_leftovers
   ;;
 export)
   # m: 40 x 30 cells, heights -255 .. 255 (low_map).

@@ -1,7 +1,6 @@
 #include "commands.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace qz::tool {
 namespace {
-
-void checkSeaLevel(std::int32_t seaLevel, const char* option) {
-  if (seaLevel < 0 || std::uint32_t(seaLevel) > kMaxSeaLevel) {
-    throw UsageError(std::string(option) + " " + std::to_string(seaLevel),
-                    "is out of range 0.." + std::to_string(kMaxSeaLevel));
-  }
-}
 
 // what: the side's name when the subject does not already say it. A bad
 // --size is a bad command line; a picture's side is a bad file.
@@ -56,28 +48,27 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
+}  // namespace
+
 // An edit reads the map whole, changes it in memory and writes it back; in
 // place it holds the map's lock from the read to the end of the write, so
 // no other edit comes in between.
-template <class Edit>
-void editMap(const EditArgs& args, std::ostream& out, const char* what, Edit&& edit) {
-  const fs::path target = args.out.value_or(args.map);
+void editMap(const fs::path& folder, const std::optional<fs::path>& out, std::ostream& notes,
+             const std::string& what, const MapEdit& edit) {
+  const fs::path target = out.value_or(folder);
   MapData map;
-  if (!args.out || sameFolder(*args.out, args.map)) {
-    OpenMap open(args.map, OpenMap::Access::edit, out);
+  if (!out || sameFolder(*out, folder)) {
+    OpenMap open(folder, OpenMap::Access::edit, notes);
     map = open.load();
     edit(map);
     open.save(map);
   } else {
-    map = OpenMap(args.map, OpenMap::Access::read, out).load();
+    map = OpenMap(folder, OpenMap::Access::read, notes).load();
     edit(map);
-    OpenMap(target, OpenMap::Access::create, out).save(map);
+    OpenMap(target, OpenMap::Access::create, notes).save(map);
   }
-  wrote(out, target, std::string(what) + ", " + sizeText(map) + ", sea level " +
-                         std::to_string(map.seaLevel));
+  wrote(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }
-
-}  // namespace
 
 void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const std::string subject = "--size " + std::to_string(args.size);
@@ -131,60 +122,18 @@ void runImport(const ImportArgs& args, std::ostream& out) {
 }
 
 void runInvert(const EditArgs& args, std::ostream& out) {
-  const QzLibrary& lib = qzLibrary();
-  const auto invert = lib.need(lib.invertHeightMap);
-  std::size_t wrapped = 0, cells = 0;
-  editMap(args, out, "inverted", [&](MapData& map) {
-    wrapped = cellsWrappedByInversion(map);
-    cells = map.levels.size();
-    invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
-           map.heightRange, map.seaLevel);
-  });
-  warnOfWrappedLevels(wrapped, cells, std::cerr);
-}
-
-// The lowest sea level that leaves at most `percent` of the cells land.
-std::uint32_t seaLevelForLand(const MapData& map, double percent) {
-  std::array<std::size_t, 256> counts{};
-  for (const std::uint8_t level : map.levels) ++counts[level];
-  std::size_t land = map.levels.size();  // cells above level - 1
-  for (std::uint32_t level = 0; level < 256; ++level) {
-    land -= counts[level];
-    if (100.0 * double(land) <= percent * double(map.levels.size())) return level;
-  }
-  return kMaxSeaLevel;
+  std::vector<InversionWraps> wraps;
+  editMap(args.map, args.out, out, "inverted", invertEdit(qzLibrary(), wraps));
+  warnOfWraps(wraps, std::cerr);
 }
 
 void runSea(const EditArgs& args, std::ostream& out) {
-  if (args.landPercent) {
-    if (!(*args.landPercent >= 0.0 && *args.landPercent <= 100.0)) {
-      throw UsageError("--land", "must be a share from 0 to 100");
-    }
-  } else if (args.seaLevel) {
-    checkSeaLevel(*args.seaLevel, "--level");
-  } else {
-    throw UsageError("sea", "needs --level or --land");
-  }
-  const QzLibrary& lib = qzLibrary();
-  const auto moveSeaLevel = lib.need(lib.moveSeaLevel);
-  editMap(args, out, "sea level moved", [&](MapData& map) {
-    map.seaLevel = args.landPercent ? seaLevelForLand(map, *args.landPercent)
-                                    : std::uint32_t(*args.seaLevel);
-    moveSeaLevel(map.landMask.data(), map.levels.data(), map.rows, map.cols, map.seaLevel);
-  });
+  checkSeaTarget(args.sea);
+  editMap(args.map, args.out, out, "sea level moved", seaEdit(qzLibrary(), args.sea));
 }
 
 void runFlip(const EditArgs& args, std::ostream& out) {
-  const QzLibrary& lib = qzLibrary();
-  const auto swapRows = lib.need(lib.swapRows);
-  editMap(args, out, "flipped", [&](MapData& map) {
-    swapRows(map.levels.data(), map.rows, map.cols);
-    swapRows(map.landMask.data(), map.rows, map.cols);
-    // The grid's first `rows` rows, one per row of cells, are byte rows of
-    // 2 * (cols+1) bytes: flipping them keeps each cell with its own sample
-    // and leaves the border row last, where it belongs.
-    swapRows(reinterpret_cast<std::uint8_t*>(map.grid.data()), map.rows, 2 * (map.cols + 1));
-  });
+  editMap(args.map, args.out, out, "flipped", flipEdit(qzLibrary()));
 }
 
 namespace {
@@ -199,7 +148,7 @@ void checkAngle(const char* option, double degrees, double lowest, double highes
 
 }  // namespace
 
-void runPreview(const PreviewArgs& args, std::ostream& out) {
+void checkPreviewArgs(const PreviewArgs& args) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
     if (v < 16 || v > kMaxSide) {
       throw UsageError(std::string(name) + " " + std::to_string(v),
@@ -209,18 +158,31 @@ void runPreview(const PreviewArgs& args, std::ostream& out) {
   checkAngle("--azimuth", args.angles.azimuthDegrees, -360.0, 360.0);
   checkAngle("--elevation", args.angles.elevationDegrees, 0.0, 90.0);
   checkAngle("--fov", args.angles.fovDegrees, 1.0, 120.0);
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
-  const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
-  if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
+  if (args.exaggeration && (!(*args.exaggeration > 0.0f) || !std::isfinite(*args.exaggeration))) {
     throw UsageError("--exaggeration", "must be a positive number");
   }
-  const ReliefView view{args.width, args.height, exaggeration, args.angles};
-  const auto rgb = renderRelief(qzLibrary(), map, view);
-  writeFileAtomically(args.png, encodeRgbPng(view.width, view.height, rgb));
+}
+
+PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const PreviewArgs& args,
+                             const std::string& of) {
+  const ReliefView view{args.width, args.height,
+                        args.exaggeration.value_or(defaultExaggeration(map)), args.angles};
+  const auto rgb = renderRelief(lib, map, view);
   std::ostringstream what;
-  what << "relief of " << displayName(args.map) << ", " << view.width << " x " << view.height
-       << ", exaggeration " << exaggeration;
-  wrote(out, args.png, what.str());
+  what << "relief of " << of << ", " << view.width << " x " << view.height << ", exaggeration "
+       << view.exaggeration;
+  return {args.png, encodeRgbPng(view.width, view.height, rgb), what.str()};
+}
+
+void writePreview(const PreviewPicture& picture, std::ostream& out) {
+  writeFileAtomically(picture.png, picture.bytes);
+  wrote(out, picture.png, picture.description);
+}
+
+void runPreview(const PreviewArgs& args, std::ostream& out) {
+  checkPreviewArgs(args);
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  writePreview(renderPreview(qzLibrary(), map, args, displayName(args.map)), out);
 }
 
 void runInfo(const InfoArgs& args, std::ostream& out) {

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "height_exports.hpp"
+#include "map_edits.hpp"
 #include "relief_render.hpp"
 
 namespace qz::tool {
@@ -29,8 +32,7 @@ struct ImportArgs {
 struct EditArgs {
   std::filesystem::path map;
   std::optional<std::filesystem::path> out;  // default: the map itself
-  std::optional<std::int32_t> seaLevel;      // "sea": the new sea level,
-  std::optional<double> landPercent;         // or the land share to aim at
+  SeaTarget sea;                             // "sea" only
 };
 
 struct PreviewArgs {
@@ -57,6 +59,27 @@ struct InfoArgs {
   std::filesystem::path map;
   bool json = false;
 };
+
+// A preview rendered in memory, to be written once it is wanted.
+struct PreviewPicture {
+  std::filesystem::path png;
+  std::vector<std::uint8_t> bytes;
+  std::string description;
+};
+
+// Throws UsageError for a picture size, a camera angle or an exaggeration
+// out of range.
+void checkPreviewArgs(const PreviewArgs& args);
+// The relief of map as args ask (checked), described as the relief of `of`.
+PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const PreviewArgs& args,
+                             const std::string& of);
+void writePreview(const PreviewPicture& picture, std::ostream& out);
+
+// Reads the map, applies edit and writes the result to `out` (default: the
+// map itself), in place holding the map's lock from the read to the end of
+// the write; then reports "wrote" with `what`.
+void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
+             std::ostream& notes, const std::string& what, const MapEdit& edit);
 
 void runGenerate(const GenerateArgs& args, std::ostream& out);
 void runImport(const ImportArgs& args, std::ostream& out);

@@ -8,9 +8,10 @@
 #include <exception>
 #include <iostream>
 
+#include "command_options.hpp"
 #include "commands.hpp"
-#include "file_io.hpp"
 #include "library_version.hpp"
+#include "run_steps.hpp"
 #include "tool_error.hpp"
 #include "utf8_args.hpp"
 
@@ -32,61 +33,14 @@ std::uint32_t seedFromText(const std::string& text) {
 
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
 
-// Arguments are UTF-8; a path is made from them as UTF-8 on every platform.
-CLI::Option* addPath(CLI::App* cmd, const char* name, std::filesystem::path& path,
-                     const char* description) {
-  return cmd->add_option_function<std::string>(
-      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
-}
-
-CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesystem::path>& path,
-                     const char* description) {
-  return cmd->add_option_function<std::string>(
-      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
-}
-
+// One edit subcommand: MAP, -o/--out and the edit's own options, if any.
 void addEdit(CLI::App& app, const char* name, const char* description, EditArgs& args,
-             void (*run)(const EditArgs&, std::ostream&)) {
+             void (*addOptions)(CLI::App*, EditArgs&), void (*run)(const EditArgs&, std::ostream&)) {
   CLI::App* cmd = app.add_subcommand(name, description);
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "-o,--out", args.out, kOutHelp);
-  if (std::string(name) == "sea") {
-    CLI::Option* level = cmd->add_option("-l,--level", args.seaLevel, "the new sea level, 0..255");
-    CLI::Option* land = cmd->add_option(
-        "--land", args.landPercent,
-        "instead of --level: the lowest sea level that leaves at most this percentage land");
-    level->excludes(land);
-    land->excludes(level);
-  }
+  if (addOptions) addOptions(cmd, args);
   cmd->callback([&args, run] { run(args, std::cout); });
-}
-
-// The picture and camera options of a preview, wherever one is rendered.
-void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
-  cmd->add_option("-W,--width", args.width, "picture width in pixels, 16..4096")
-      ->capture_default_str();
-  cmd->add_option("-H,--height", args.height, "picture height in pixels, 16..4096")
-      ->capture_default_str();
-  cmd->add_option("-e,--exaggeration", args.exaggeration,
-                  "vertical exaggeration: grid steps of height per level "
-                  "(default: the map's side / 1024)");
-  CameraAngles& angles = args.angles;
-  cmd->add_option("--azimuth", angles.azimuthDegrees,
-                  "turn the map counter-clockwise seen from above, -360..360 degrees "
-                  "(90 brings row 0 to the left)")
-      ->capture_default_str();
-  CLI::Option* elevation =
-      cmd->add_option("--elevation", angles.elevationDegrees,
-                      "camera height above the horizon, 0..90 degrees")
-          ->capture_default_str();
-  CLI::Option* fov = cmd->add_option("--fov", angles.fovDegrees,
-                                     "vertical field of view, 1..120 degrees")
-                         ->capture_default_str();
-  cmd->add_flag("--top", angles.top,
-                "look straight down without perspective: row 0 at the top, column 0 on "
-                "the left, as in levels.png")
-      ->excludes(elevation)
-      ->excludes(fov);
 }
 
 void addExport(CLI::App& app, ExportArgs& args) {
@@ -119,6 +73,29 @@ std::string versionText() {
   const LibraryVersion lib = loadedLibraryVersion();
   return std::string("qzmap ") + QZMAP_VERSION + "\nQZRandomMapFuncs " + lib.version + " (" +
          lib.file + ")";
+}
+
+// run takes MAP and -o/--out itself; everything from its first step on is
+// left to it (prefix_command) and split into steps there.
+void addRun(CLI::App& app, RunArgs& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "run", "apply several steps to a map in memory, reading and writing it once");
+  addPath(cmd, "MAP", args.map, "map folder")->required();
+  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  cmd->prefix_command();
+  cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
+              ", each followed by\n"
+              "the arguments and options of its subcommand, as listed below, e.g.\n"
+              "  qzmap run m invert sea --land 65 flip preview out.png -W 640 -H 480\n"
+              "A word that names a step starts the next step; a file named like one is given\n"
+              "as ./flip. Every step is checked before the map is read; the steps run in order\n"
+              "and the map is written once, after the last. The pictures of preview steps (the\n"
+              "map as it is at that step) are written after the map: a failed step writes nothing.\n" +
+              stepsHelp());
+  cmd->callback([&args, cmd] {
+    args.words = cmd->remaining();
+    runSteps(args, std::cout);
+  });
 }
 
 bool isSubcommand(CLI::App& app, const std::string& name) {
@@ -179,16 +156,19 @@ int main(int argc, char** argv) {
   imp->callback([&] { runImport(import, std::cout); });
 
   EditArgs invert, sea, flip;
-  addEdit(app, "invert", "turn the relief upside down", invert, runInvert);
-  addEdit(app, "sea", "give the map a new sea level", sea, runSea);
-  addEdit(app, "flip", "flip the map top to bottom", flip, runFlip);
+  addEdit(app, "invert", "turn the relief upside down", invert, nullptr, runInvert);
+  addEdit(app, "sea", "give the map a new sea level", sea, addSeaOptions, runSea);
+  addEdit(app, "flip", "flip the map top to bottom", flip, nullptr, runFlip);
 
   PreviewArgs preview;
   CLI::App* pre = app.add_subcommand("preview", "render the 3D relief to a PNG");
   addPath(pre, "MAP", preview.map, "map folder")->required();
-  addPath(pre, "PNG", preview.png, "picture to write")->required();
+  addPath(pre, "PNG", preview.png, kPngHelp)->required();
   addPreviewOptions(pre, preview);
   pre->callback([&] { runPreview(preview, std::cout); });
+
+  RunArgs run;
+  addRun(app, run);
 
   InfoArgs info;
   CLI::App* inf = app.add_subcommand("info", "print a map's size, sea level, land and levels");
