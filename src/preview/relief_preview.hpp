@@ -3,6 +3,7 @@
 // its height band around the sea level and darkened by its slope.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,8 +17,9 @@ namespace qz {
 namespace strips {
 
 // A strip is worked out a block of rows at a time: the levels and y of its
-// two sample columns, read a row's pair at a time, then the colours of its
-// quads, each in a vector loop of its own, and then the block is sent.
+// two sample columns, a column at a time, then the colours of its quads,
+// each in a vector loop of its own, and then the block is sent. Column c+1
+// is kept for the next strip, which takes it as its column c.
 template <class Sink>
 class StripDrawer {
  public:
@@ -29,7 +31,8 @@ class StripDrawer {
         sink_(sink) {}
 
   // Column band c: quads (0, c) .. (rows-1, c), then the closing pair of
-  // sample row `rows`. A strip without quads closes at level 0.
+  // sample row `rows`. A strip without quads closes at level 0. Strips are
+  // drawn from c = 0 upwards, one after the other.
   void drawStrip(std::int32_t c) {
     const std::int32_t zRight = columnZ(cols_, std::int64_t{c} + 1);
     const std::int32_t zLeft = columnZ(cols_, c);
@@ -39,7 +42,7 @@ class StripDrawer {
       const std::int32_t count = rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
       fillBlock(first, count, c);
       drawQuads(first, count, zRight, zLeft);
-      closingRight = block_.yPairs[2 * count], closingLeft = block_.yPairs[2 * count + 1];
+      closingRight = block_.yRight[count], closingLeft = block_.yLeft[count];
     }
     // x = round(rows/2 - rows)
     const auto x = static_cast<std::int32_t>(roundHalfEvenShift(-std::int64_t{rows_}, 1));
@@ -52,15 +55,34 @@ class StripDrawer {
   // Sample rows first .. first+count of columns c and c+1, and the quads
   // between them.
   void fillBlock(std::int32_t first, std::int32_t count, std::int32_t c) {
-    fillSampleRows(grid_ + sampleIndex(first, c, cols_), static_cast<std::size_t>(cols_) + 1,
-                   count + 1, level_, y_, block_);
-    if (!y_.lanes) {
-      for (std::int32_t k = 0; k <= count; ++k) {
-        block_.yPairs[2 * k] = scaledY_(block_.levelsRight[k]);
-        block_.yPairs[2 * k + 1] = scaledY_(block_.levelsLeft[k]);
-      }
+    const std::int32_t samples = count + 1;
+    const bool inCarry = first + count <= kCarriedRows;
+    if (c > 0 && inCarry) {
+      copyRows(carry_.levels + first, block_.levelsLeft, samples);
+      copyRows(carry_.ys + first, block_.yLeft, samples);
+    } else {
+      fillColumn(first, samples, c, block_.levelsLeft, block_.yLeft);
+    }
+    fillColumn(first, samples, c + 1, block_.levelsRight, block_.yRight);
+    if (inCarry) {
+      // Row first+count opens the next block, which still reads it as column c.
+      const std::int32_t kept = first + count == rows_ ? samples : count;
+      copyRows(block_.levelsRight, carry_.levels + first, kept);
+      copyRows(block_.yRight, carry_.ys + first, kept);
     }
     fillQuadColours(count, seaLevel_, block_);
+  }
+
+  void fillColumn(std::int32_t first, std::int32_t samples, std::int32_t column,
+                  std::int32_t* levels, std::int32_t* ys) {
+    fillColumnRows(grid_ + sampleIndex(first, column, cols_), static_cast<std::size_t>(cols_) + 1,
+                   samples, level_, y_, levels, ys);
+    if (!y_.lanes)
+      for (std::int32_t k = 0; k < samples; ++k) ys[k] = scaledY_(levels[k]);
+  }
+
+  static void copyRows(const std::int32_t* from, std::int32_t* to, std::int32_t samples) {
+    std::copy_n(from, samples, to);
   }
 
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
@@ -73,8 +95,8 @@ class StripDrawer {
       const QuadColour& colour = blockColour(block_, k);
       sink_.colour(colour.red, colour.green, colour.blue);
       const std::int32_t x = roundHalfEvenShift(twiceX, 1);
-      sink_.vertex(x, block_.yPairs[2 * k], zRight);
-      sink_.vertex(x, block_.yPairs[2 * k + 1], zLeft);
+      sink_.vertex(x, block_.yRight[k], zRight);
+      sink_.vertex(x, block_.yLeft[k], zLeft);
     }
   }
 
@@ -86,6 +108,7 @@ class StripDrawer {
   std::int32_t seaLevel_;
   Sink& sink_;
   StripBlock block_{};
+  CarriedColumn carry_;  // filled by each strip before the next reads it
 };
 
 }  // namespace strips

@@ -30,6 +30,22 @@ __m128i gatherFourPairs(const std::int16_t* pairs, std::size_t stride) {
                                                loadPair(pairs + 3 * stride)));
 }
 
+// Samples (0 .. 3) x stride of a column, sign-extended to 32-bit lanes.
+__m128i gatherFourSamples(const std::int16_t* column, std::size_t stride) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<std::uint16_t>(column[0]));
+  v = _mm_insert_epi16(v, column[stride], 1);
+  v = _mm_insert_epi16(v, column[2 * stride], 2);
+  v = _mm_insert_epi16(v, column[3 * stride], 3);
+  return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+}
+
+// The same for `rows` (below 4) samples, zero samples for the rest.
+__m128i gatherSamples(const std::int16_t* column, std::size_t stride, std::int32_t rows) {
+  std::int16_t samples[4] = {};
+  for (std::int32_t k = 0; k < rows; ++k) samples[k] = column[static_cast<std::size_t>(k) * stride];
+  return gatherFourSamples(samples, 1);
+}
+
 // The products of the four 32-bit lanes of a and b's low lane, each shifted
 // right by `shift`, back in four 32-bit lanes: every shifted product must
 // fit 32 bits.
@@ -111,6 +127,20 @@ void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t 
       storeLanes(block.yPairs + 2 * k, _mm_unpacklo_epi32(yRight, yLeft));
       storeLanes(block.yPairs + 2 * k + 4, _mm_unpackhi_epi32(yRight, yLeft));
     }
+  }
+}
+
+void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t count,
+                    const PreviewLevelDivisor& level, const YScaling& y, std::int32_t* levels,
+                    std::int32_t* ys) {
+  const LevelLanes levelOf(level);
+  const YLanes yOf(y);
+  for (std::int32_t k = 0; k < count; k += 4, column += 4 * stride) {
+    const __m128i samples = count - k >= 4 ? gatherFourSamples(column, stride)
+                                           : gatherSamples(column, stride, count - k);
+    const __m128i lanes = levelOf(samples);
+    storeLanes(levels + k, lanes);
+    if (y.lanes) storeLanes(ys + k, yOf(lanes));
   }
 }
 

@@ -26,8 +26,21 @@ struct StripBlock {
   std::int32_t levelsRight[kStripBlockSlots];  // column c+1
   std::int32_t levelsLeft[kStripBlockSlots];   // column c
   std::int32_t yPairs[2 * kStripBlockSlots];   // y of (k, c+1), y of (k, c)
+  std::int32_t yRight[kStripBlockSlots];       // y of column c+1, as fillColumnRows gives it
+  std::int32_t yLeft[kStripBlockSlots];        // y of column c
   std::uint16_t bandRows[kStripBlockSlots];    // band x (kSteepestSlope + 1)
   std::uint16_t slopeSquares[kStripBlockSlots];  // min(capped d, kSlopeTableSize - 1)
+};
+
+// Sample rows whose levels and y a strip hands to the next one: its column
+// c+1 is the next strip's column c, so each sample of these rows is worked
+// out once per call. Rows beyond are worked out by both strips; the carry
+// lives on the stack (32 KiB), so it must stay small.
+inline constexpr std::int32_t kCarriedRows = 4096;
+
+struct CarriedColumn {
+  std::int32_t levels[kCarriedRows + 1];
+  std::int32_t ys[kCarriedRows + 1];
 };
 
 // previewLevel as 32-bit lane arithmetic. With n the sample, negated for a
@@ -177,6 +190,13 @@ inline const QuadColour& blockColour(const StripBlock& block, std::int32_t k) {
 // Rows up to the next multiple of 4 are filled from zero samples.
 void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
                     const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block);
+
+// Levels and, when y.lanes, y of sample rows 0 .. count-1 of one column,
+// rows stride samples apart from column; rows up to the next multiple of 4
+// are filled from zero samples.
+void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t count,
+                    const PreviewLevelDivisor& level, const YScaling& y, std::int32_t* levels,
+                    std::int32_t* ys);
 
 // Band rows and slope squares of quads 0 .. count-1 from the block's levels
 // of sample rows 0 .. count; seaLevel as laneSeaLevel gives it.
