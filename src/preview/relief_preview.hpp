@@ -39,7 +39,7 @@ class StripDrawer {
     sink_.beginStrip();
     std::int32_t closingRight = scaledY_(0), closingLeft = closingRight;
     for (std::int32_t first = 0; first < rows_; first += kStripBlockRows) {
-      const std::int32_t count = rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
+      const std::int32_t count = blockRows(first);
       fillBlock(first, count, c);
       drawQuads(first, count, zRight, zLeft);
       closingRight = block_.yRight[count], closingLeft = block_.yLeft[count];
@@ -56,7 +56,7 @@ class StripDrawer {
   // between them.
   void fillBlock(std::int32_t first, std::int32_t count, std::int32_t c) {
     const std::int32_t samples = count + 1;
-    const bool inCarry = first + count <= kCarriedRows;
+    const bool inCarry = readsCarry(first, count);
     if (c > 0 && inCarry) {
       copyRows(carry_.levels + first, block_.levelsLeft, samples);
       copyRows(carry_.ys + first, block_.yLeft, samples);
@@ -65,12 +65,24 @@ class StripDrawer {
     }
     fillColumn(first, samples, c + 1, block_.levelsRight, block_.yRight);
     if (inCarry) {
-      // Row first+count opens the next block, which still reads it as column c.
-      const std::int32_t kept = first + count == rows_ ? samples : count;
+      // Row first+count opens the next block, which may still read it as
+      // column c.
+      const std::int32_t next = first + count;
+      const bool nextReads = next < rows_ && readsCarry(next, blockRows(next));
+      const std::int32_t kept = nextReads ? count : samples;
       copyRows(block_.levelsRight, carry_.levels + first, kept);
       copyRows(block_.yRight, carry_.ys + first, kept);
     }
     fillQuadColours(count, seaLevel_, block_);
+  }
+
+  std::int32_t blockRows(std::int32_t first) const {
+    return rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
+  }
+
+  // Whether the block of sample rows first .. first+count lies in the carry.
+  static bool readsCarry(std::int32_t first, std::int32_t count) {
+    return first + count <= kCarriedRows;
   }
 
   void fillColumn(std::int32_t first, std::int32_t samples, std::int32_t column,
