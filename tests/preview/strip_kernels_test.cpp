@@ -107,6 +107,35 @@ TEST(StripKernels, PartialBlocksReadOnlyTheirRowsAndPadWithZeroSamples) {
   }
 }
 
+// fillColumnRows reads one sample per row, rows `stride` apart: every
+// sample sits in a column of a three-column grid, in runs of every length
+// from 1 to 9 (partial groups of four) and a run of a block and more.
+TEST(StripKernels, ColumnRowsGiveTheLevelAndYOfEverySample) {
+  const std::vector<std::int16_t> samples = everySample();
+  constexpr std::size_t kStride = 3;
+  std::vector<std::int16_t> grid(kStride * samples.size(), 7);
+  for (std::size_t k = 0; k < samples.size(); ++k) grid[kStride * k + 1] = samples[k];
+  const ExactFloat half = *exactValue(0.5f);
+  for (std::int32_t scale : {1, -1, 2, 3, 4, 16, -16, 255, 65536}) {
+    const PreviewLevelDivisor level = levelDivisor(scale);
+    const YScaling y = yScaling(half);
+    bool ok = true;
+    std::int32_t levels[kStripBlockSlots], ys[kStripBlockSlots];
+    for (std::size_t first = 0, run = 1; first < samples.size(); run = run % 9 + 1) {
+      const std::size_t wanted = first < 1000 ? run : std::size_t{kStripBlockRows} + 1;
+      const std::size_t count = std::min(wanted, samples.size() - first);
+      fillColumnRows(grid.data() + kStride * first + 1, kStride, static_cast<std::int32_t>(count), level, y,
+                     levels, ys);
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t expected = previewLevel(samples[first + k], scale);
+        if (levels[k] != expected || ys[k] != scaledY(expected, half)) ok = false;
+      }
+      first += count;
+    }
+    EXPECT_TRUE(ok) << scale;
+  }
+}
+
 TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
   std::mt19937 random(43);
   std::vector<float> factors{0.1f, 0.5f, 1.0f / 3, 0.75f, -0.5f, 1e-7f, 1e-12f, 2.5e-13f,
