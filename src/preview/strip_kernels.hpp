@@ -48,9 +48,12 @@ struct CarriedColumn {
 // floor(t / D) = (t * reciprocal) >> shift with reciprocal = floor(2^shift
 // / D) + 1 below 2^20 and shift = 19 + ceil(log2 D), so the product stays
 // under 2^40. A tie is t = q * D; the level is q - lift, made even on a tie.
+// When |scale| = 2^powerShift the vector code rounds n / 2^powerShift half
+// to even with shifts alone.
 struct PreviewLevelDivisor {
   std::uint32_t reciprocal = 0, shift = 0, divisor = 1;
   std::int32_t offset = 0, lift = 0, negate = 0;  // negate: 0 or -1
+  std::int32_t powerShift = -1;                   // -1: |scale| is no power of two
 };
 
 constexpr std::uint32_t ceilLog2(std::uint32_t v) {
@@ -72,6 +75,7 @@ constexpr PreviewLevelDivisor levelDivisor(std::int32_t scale) {  // scale != 0
   rule.divisor = twiceD;
   rule.offset = static_cast<std::int32_t>(d + std::int64_t{lift} * twiceD);
   rule.lift = lift;
+  if ((d & (d - 1)) == 0) rule.powerShift = static_cast<std::int32_t>(ceilLog2(static_cast<std::uint32_t>(d)));
   return rule;
 }
 
@@ -93,9 +97,12 @@ constexpr std::int32_t divisorLevel(const PreviewLevelDivisor& rule, std::int16_
 // scaledY as lane arithmetic where it needs no saturation: the factor is
 // s x 2^-k with 1 <= k <= 42 and round(32768 |s| / 2^k) < 2^31. The
 // magnitude |level| x |s| < 2^39 is rounded half to even by the shift and
-// the sign put back, as rounding to even is symmetric.
+// the sign put back, as rounding to even is symmetric. The factor is kept
+// with the fewest significand bits; when |level| x |s| < 2^31 (|s| < 2^16)
+// and k <= 31 the vector code works in 32-bit lanes (narrow).
 struct YScaling {
   bool lanes = false;  // otherwise ScaledY computes each y
+  bool narrow = false;
   std::uint32_t magnitude = 0, shift = 1;
   std::int32_t negate = 0;  // 0 or -1: the factor's sign
 };
@@ -103,15 +110,17 @@ struct YScaling {
 constexpr YScaling yScaling(ExactFloat factor) {
   YScaling rule;
   if (factor.exponent >= 0 || factor.exponent < -42) return rule;
-  const auto k = static_cast<std::uint32_t>(-factor.exponent);
-  const auto magnitude = static_cast<std::uint64_t>(factor.significand < 0 ? -factor.significand
-                                                                           : factor.significand);
+  auto k = static_cast<std::uint32_t>(-factor.exponent);
+  auto magnitude = static_cast<std::uint64_t>(factor.significand < 0 ? -factor.significand
+                                                                     : factor.significand);
+  while (k > 1 && magnitude != 0 && magnitude % 2 == 0) magnitude /= 2, --k;
   const std::uint64_t largest = (32768 * magnitude + (std::uint64_t{1} << (k - 1))) >> k;
   if (largest >= (std::uint64_t{1} << 31)) return rule;
   rule.lanes = true;
   rule.magnitude = static_cast<std::uint32_t>(magnitude);
   rule.shift = k;
   rule.negate = factor.significand < 0 ? -1 : 0;
+  rule.narrow = magnitude < (1u << 16) && k <= 31;
   return rule;
 }
 

@@ -173,6 +173,28 @@ TEST(StripKernels, YLanesAreUsedExactlyWhereNoSaturationCanOccur) {
     EXPECT_FALSE(yScaling(*exactValue(factor)).lanes) << factor;
 }
 
+// Factors with at most 16 significant bits and k <= 31 take 32-bit lanes,
+// up to the widest such significand and the deepest shift.
+TEST(StripKernels, NarrowYLanesEqualTheExactRoundingForEveryLevel) {
+  const std::vector<std::int16_t> samples = everySample();
+  for (float factor : {0.5f, -0.5f, 0.75f, 1.5f, 65535.0f / 65536, -65535.0f / 65536, 0x1.fffep-16f,
+                       0x1.001p-19f, -0x1.001p-19f}) {  // 0x1001 x 2^-31
+    const ExactFloat exact = *exactValue(factor);
+    const YScaling rule = yScaling(exact);
+    ASSERT_TRUE(rule.lanes && rule.narrow) << factor;
+    for (std::int32_t scale : {1, -1}) {
+      bool ok = true;
+      forEverySampleInBlocks(samples, levelDivisor(scale), rule,
+                             [&](std::int16_t, std::int32_t level, std::int32_t y) {
+                               if (y != scaledY(level, exact)) ok = false;
+                             });
+      EXPECT_TRUE(ok) << factor << " scale " << scale;
+    }
+  }
+  for (float factor : {0.1f, 1.0f / 3, 0x1p-32f, 0x1.0001p-1f})
+    EXPECT_FALSE(yScaling(*exactValue(factor)).narrow) << factor;
+}
+
 std::int64_t clampedStep(std::int64_t step) {
   return step < kLowestBandStep ? kLowestBandStep : step > kHighestBandStep ? kHighestBandStep : step;
 }
