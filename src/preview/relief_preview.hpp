@@ -63,8 +63,8 @@ class StripDrawer {
     } else {
       fillColumn(first, samples, c, block_.levelsLeft, block_.yLeft);
     }
-    fillColumn(first, samples, c + 1, block_.levelsRight, block_.yRight);
     if (inCarry) {
+      fillFromTile(first, samples, c + 1);
       // Row first+count opens the next block, which may still read it as
       // column c.
       const std::int32_t next = first + count;
@@ -72,6 +72,8 @@ class StripDrawer {
       const std::int32_t kept = nextReads ? count : samples;
       copyRows(block_.levelsRight, carry_.levels + first, kept);
       copyRows(block_.yRight, carry_.ys + first, kept);
+    } else {
+      fillColumn(first, samples, c + 1, block_.levelsRight, block_.yRight);
     }
     fillQuadColours(count, seaLevel_, block_);
   }
@@ -87,8 +89,26 @@ class StripDrawer {
 
   void fillColumn(std::int32_t first, std::int32_t samples, std::int32_t column,
                   std::int32_t* levels, std::int32_t* ys) {
-    fillColumnRows(grid_ + sampleIndex(first, column, cols_), static_cast<std::size_t>(cols_) + 1,
-                   samples, level_, y_, levels, ys);
+    fillLevelsAndY(grid_ + sampleIndex(first, column, cols_), static_cast<std::size_t>(cols_) + 1,
+                   samples, levels, ys);
+  }
+
+  // Column c+1 of a block in the carry, from the tile, which is refilled
+  // from that column on when it does not hold it.
+  void fillFromTile(std::int32_t first, std::int32_t samples, std::int32_t column) {
+    if (column >= tileFirst_ + tileColumns_) {
+      tileFirst_ = column;
+      tileColumns_ = cols_ + 1 - column < kTileColumns ? cols_ + 1 - column : kTileColumns;
+      const std::int32_t rows = (rows_ < kCarriedRows ? rows_ : kCarriedRows) + 1;
+      fillSampleTile(grid_ + column, static_cast<std::size_t>(cols_) + 1, rows, tileColumns_, tile_);
+    }
+    fillLevelsAndY(tile_.samples[column - tileFirst_] + first, 1, samples, block_.levelsRight,
+                   block_.yRight);
+  }
+
+  void fillLevelsAndY(const std::int16_t* column, std::size_t stride, std::int32_t samples,
+                      std::int32_t* levels, std::int32_t* ys) {
+    fillColumnRows(column, stride, samples, level_, y_, levels, ys);
     if (!y_.lanes)
       for (std::int32_t k = 0; k < samples; ++k) ys[k] = scaledY_(levels[k]);
   }
@@ -121,6 +141,8 @@ class StripDrawer {
   Sink& sink_;
   StripBlock block_{};
   CarriedColumn carry_;  // filled by each strip before the next reads it
+  SampleTile tile_;      // columns tileFirst_ .. tileFirst_ + tileColumns_ - 1
+  std::int32_t tileFirst_ = 0, tileColumns_ = 0;
 };
 
 }  // namespace strips

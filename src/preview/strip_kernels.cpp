@@ -39,6 +39,12 @@ __m128i gatherFourSamples(const std::int16_t* column, std::size_t stride) {
   return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
 }
 
+// Four samples next to each other.
+__m128i loadFourSamples(const std::int16_t* column) {
+  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column));
+  return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+}
+
 // The same for `rows` (below 4) samples, zero samples for the rest.
 __m128i gatherSamples(const std::int16_t* column, std::size_t stride, std::int32_t rows) {
   std::int16_t samples[4] = {};
@@ -187,13 +193,20 @@ void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t
                     std::int32_t* ys) {
   withLanes(level, y, [&](const auto& levelOf, const auto& yOf) {
     for (std::int32_t k = 0; k < count; k += 4, column += 4 * stride) {
-      const __m128i samples = count - k >= 4 ? gatherFourSamples(column, stride)
-                                             : gatherSamples(column, stride, count - k);
+      const __m128i samples = count - k < 4 ? gatherSamples(column, stride, count - k)
+                              : stride == 1   ? loadFourSamples(column)
+                                              : gatherFourSamples(column, stride);
       const __m128i lanes = levelOf(samples);
       storeLanes(levels + k, lanes);
       if (y.lanes) storeLanes(ys + k, yOf(lanes));
     }
   });
+}
+
+void fillSampleTile(const std::int16_t* first, std::size_t stride, std::int32_t rows,
+                    std::int32_t columns, SampleTile& tile) {
+  for (std::int32_t r = 0; r < rows; ++r, first += stride)
+    for (std::int32_t j = 0; j < columns; ++j) tile.samples[j][r] = first[j];
 }
 
 void fillQuadColours(std::int32_t count, std::int32_t seaLevel, StripBlock& block) {

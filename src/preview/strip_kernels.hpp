@@ -43,6 +43,16 @@ struct CarriedColumn {
   std::int32_t ys[kCarriedRows + 1];
 };
 
+// Columns whose samples of rows 0 .. kCarriedRows are copied out of the
+// grid together, column by column: the grid is then read a few bytes per
+// row once every kTileColumns strips, rather than a sample per row per strip
+// at a cache line, and on wide maps a page, per row. 64 KiB of stack.
+inline constexpr std::int32_t kTileColumns = 8;
+
+struct SampleTile {
+  std::int16_t samples[kTileColumns][kCarriedRows + 1];
+};
+
 // previewLevel as 32-bit lane arithmetic. With n the sample, negated for a
 // negative scale, and D = 2|scale|: t = 2n + offset lies in 0 .. 2^19, and
 // floor(t / D) = (t * reciprocal) >> shift with reciprocal = floor(2^shift
@@ -206,6 +216,11 @@ void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t 
 void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t count,
                     const PreviewLevelDivisor& level, const YScaling& y, std::int32_t* levels,
                     std::int32_t* ys);
+
+// Samples (r, 0 .. columns-1) from `first`, for r = 0 .. rows-1 (rows <=
+// kCarriedRows + 1, columns <= kTileColumns), into tile.samples[column][r].
+void fillSampleTile(const std::int16_t* first, std::size_t stride, std::int32_t rows,
+                    std::int32_t columns, SampleTile& tile);
 
 // Band rows and slope squares of quads 0 .. count-1 from the block's levels
 // of sample rows 0 .. count; seaLevel as laneSeaLevel gives it.
