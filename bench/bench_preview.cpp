@@ -14,6 +14,7 @@
 #include "exports_under_bench.hpp"
 #include "generate_map.hpp"
 #include "host_gl.hpp"
+#include "strip_kernels.hpp"
 
 namespace qz::bench {
 namespace {
@@ -50,11 +51,8 @@ class FirstStrip final : public ReliefSink {
   bool done = false;
 };
 
-// A quad's three calls, and a strip's, as the bare call loop reads them.
-struct QuadCalls {
-  Colour colour;
-  Vertex right, left;
-};
+// A strip's calls as the bare call loop reads them, each quad's three in
+// the layout the preview sends them from.
 struct StripCalls {
   std::vector<QuadCalls> quads;
   Vertex closingRight, closingLeft;
@@ -68,8 +66,11 @@ FirstStrip firstStrip(const std::vector<std::int16_t>& grid, std::int32_t side) 
 
 StripCalls stripCalls(const FirstStrip& strip) {
   StripCalls calls{{}, strip.vertices[strip.vertices.size() - 2], strip.vertices.back()};
-  for (std::size_t r = 0; r < strip.colours.size(); ++r)
-    calls.quads.push_back({strip.colours[r], strip.vertices[2 * r], strip.vertices[2 * r + 1]});
+  for (std::size_t r = 0; r < strip.colours.size(); ++r) {
+    const Colour& c = strip.colours[r];
+    const Vertex &right = strip.vertices[2 * r], &left = strip.vertices[2 * r + 1];
+    calls.quads.push_back({c.r, c.g, c.b, right.x, right.y, right.z, left.x, left.y, left.z});
+  }
   return calls;
 }
 
@@ -121,9 +122,9 @@ void limit(benchmark::State& state, std::int32_t side) {
     for (std::int32_t c = 0; c < side; ++c) {
       gl.begin(kQuadStrip);
       for (const QuadCalls& q : strip.quads) {
-        gl.colour(q.colour.r, q.colour.g, q.colour.b);
-        gl.vertex(q.right.x, q.right.y, q.right.z);
-        gl.vertex(q.left.x, q.left.y, q.left.z);
+        gl.colour(q.red, q.green, q.blue);
+        gl.vertex(q.xRight, q.yRight, q.zRight);
+        gl.vertex(q.xLeft, q.yLeft, q.zLeft);
       }
       gl.vertex(strip.closingRight.x, strip.closingRight.y, strip.closingRight.z);
       gl.vertex(strip.closingLeft.x, strip.closingLeft.y, strip.closingLeft.z);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "map_model.hpp"
 #include "fast_arithmetic.hpp"
@@ -119,16 +120,42 @@ class StripDrawer {
 
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
                  std::int32_t zLeft) {
-    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
-    // strip to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits
-    // hold it, which spares the 32-bit build a 64-bit shift per quad.
+    fillCalls(first, count, zRight, zLeft);
+    sendCalls(sink_, count);
+  }
+
+  // Every argument of the block's calls, in the order they are sent. Twice
+  // x = rows/2 - r is rows - 2r, halved by the rounding shift. With a strip
+  // to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits hold it,
+  // which spares the 32-bit build a 64-bit shift per quad.
+  void fillCalls(std::int32_t first, std::int32_t count, std::int32_t zRight, std::int32_t zLeft) {
     std::int32_t twiceX = rows_ - 2 * first;
     for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
       const QuadColour& colour = blockColour(block_, k);
-      sink_.colour(colour.red, colour.green, colour.blue);
       const std::int32_t x = roundHalfEvenShift(twiceX, 1);
-      sink_.vertex(x, block_.yRight[k], zRight);
-      sink_.vertex(x, block_.yLeft[k], zLeft);
+      calls_[k] = {colour.red, colour.green, colour.blue, x, block_.yRight[k], zRight,
+                   x, block_.yLeft[k], zLeft};
+    }
+  }
+
+  // The call loop: one contiguous block of arguments, nothing else. A sink
+  // that is only its entry points is copied, so they are read from this
+  // frame rather than through a reference after every call.
+  void sendCalls(Sink& sink, std::int32_t count) const {
+    if constexpr (std::is_trivially_copyable_v<Sink> && sizeof(Sink) <= 4 * sizeof(void*)) {
+      const std::remove_cv_t<Sink> local = sink;
+      sendCallsTo(local, count);
+    } else {
+      sendCallsTo(sink, count);
+    }
+  }
+
+  template <class To>
+  void sendCallsTo(To& sink, std::int32_t count) const {
+    for (const QuadCalls* q = calls_, *end = calls_ + count; q != end; ++q) {
+      sink.colour(q->red, q->green, q->blue);
+      sink.vertex(q->xRight, q->yRight, q->zRight);
+      sink.vertex(q->xLeft, q->yLeft, q->zLeft);
     }
   }
 
@@ -140,6 +167,7 @@ class StripDrawer {
   std::int32_t seaLevel_;
   Sink& sink_;
   StripBlock block_{};
+  QuadCalls calls_[kStripBlockRows];
   CarriedColumn carry_;  // filled by each strip before the next reads it
   SampleTile tile_;      // columns tileFirst_ .. tileFirst_ + tileColumns_ - 1
   std::int32_t tileFirst_ = 0, tileColumns_ = 0;
