@@ -19,8 +19,10 @@ namespace strips {
 
 // A strip is worked out a block of rows at a time: the levels and y of its
 // two sample columns, a column at a time, then the colours of its quads,
-// each in a vector loop of its own, and then the block is sent. Column c+1
-// is kept for the next strip, which takes it as its column c.
+// each in a vector loop of its own, then every argument of the block's
+// calls, which one tight loop sends. Column c+1 is kept for the next strip,
+// which takes it as its column c, and is read from a tile that holds the
+// samples of the next few columns.
 template <class Sink>
 class StripDrawer {
  public:
