@@ -1,9 +1,11 @@
 // QZDrawPic3D against the straightforward preview drawing into the same
-// OpenGL entry points (baseline), against a null qz::ReliefSink receiving the
-// same number of calls with precomputed arguments (limit), and against those
-// precomputed calls made straight into the OpenGL entry points the export
-// uses (peer): glvnd's no-op dispatch natively, the counting stand-in under
-// Wine. One strip's arguments are precomputed and replayed for every strip.
+// OpenGL entry points (baseline), against the same calls made through the
+// four entry points the export uses with precomputed arguments read from
+// one contiguous block (limit: the bare call loop), and against those calls
+// made through the benchmark's own wrappers, argument by argument (peer).
+// The entry points are glvnd's no-op dispatch natively and, under Wine, the
+// stand-in opengl32.dll beside the program: the counting one, or the bare
+// counter. One strip's arguments are precomputed and replayed for every strip.
 #include <vector>
 
 #include "baseline/draw_pic3d.hpp"
@@ -12,6 +14,7 @@
 #include "exports_under_bench.hpp"
 #include "generate_map.hpp"
 #include "host_gl.hpp"
+#include "strip_kernels.hpp"
 
 namespace qz::bench {
 namespace {
@@ -48,12 +51,11 @@ class FirstStrip final : public ReliefSink {
   bool done = false;
 };
 
-class NullSink final : public ReliefSink {
- public:
-  void beginStrip() override {}
-  void colour(float, float, float) override {}
-  void vertex(std::int32_t, std::int32_t, std::int32_t) override {}
-  void endStrip() override {}
+// A strip's calls as the bare call loop reads them, each quad's three in
+// the layout the preview sends them from.
+struct StripCalls {
+  std::vector<QuadCalls> quads;
+  Vertex closingRight, closingLeft;
 };
 
 FirstStrip firstStrip(const std::vector<std::int16_t>& grid, std::int32_t side) {
@@ -62,7 +64,17 @@ FirstStrip firstStrip(const std::vector<std::int16_t>& grid, std::int32_t side) 
   return strip;
 }
 
-// A strip's calls through the sink interface, or straight into OpenGL.
+StripCalls stripCalls(const FirstStrip& strip) {
+  StripCalls calls{{}, strip.vertices[strip.vertices.size() - 2], strip.vertices.back()};
+  for (std::size_t r = 0; r < strip.colours.size(); ++r) {
+    const Colour& c = strip.colours[r];
+    const Vertex &right = strip.vertices[2 * r], &left = strip.vertices[2 * r + 1];
+    calls.quads.push_back({c.r, c.g, c.b, right.x, right.y, right.z, left.x, left.y, left.z});
+  }
+  return calls;
+}
+
+// A strip's calls through the benchmark's wrappers.
 template <class Begin, class Paint, class Place, class End>
 void replay(const FirstStrip& strip, std::int32_t strips, Begin begin, Paint paint, Place place, End end) {
   for (std::int32_t c = 0; c < strips; ++c) {
@@ -85,7 +97,8 @@ void ours(benchmark::State& state, std::int32_t side) {
   const std::int64_t before = hostGlCallCount();
   draw(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration);
   const std::int64_t after = hostGlCallCount();
-  if (before >= 0 && std::size_t(after - before) != previewCalls(side, side))
+  // Modulo 2^32: the bare counter has 32 bits.
+  if (before >= 0 && std::uint32_t(after - before) != std::uint32_t(previewCalls(side, side)))
     return state.SkipWithError("the stand-in counted another number of calls than a preview makes");
   for (auto _ : state) draw(grid.data(), side, side, side, std::int32_t(kSeaLevel), kExaggeration);
   state.counters["calls"] = double(previewCalls(side, side));
@@ -100,14 +113,23 @@ void baselineCase(benchmark::State& state, std::int32_t side) {
 }
 
 void limit(benchmark::State& state, std::int32_t side) {
-  const FirstStrip strip = firstStrip(terrainGrid(side), side);
-  NullSink null;
-  ReliefSink* sink = &null;
+  const StripCalls strip = stripCalls(firstStrip(terrainGrid(side), side));
+  const HostGlEntries entries = hostGlEntries();
+  constexpr std::uint32_t kQuadStrip = 8;  // GL_QUAD_STRIP
   for (auto _ : state) {
-    benchmark::DoNotOptimize(sink);  // keeps the calls virtual
-    replay(
-        strip, side, [&] { sink->beginStrip(); }, [&](const Colour& c) { sink->colour(c.r, c.g, c.b); },
-        [&](const Vertex& v) { sink->vertex(v.x, v.y, v.z); }, [&] { sink->endStrip(); });
+    HostGlEntries gl = entries;
+    benchmark::DoNotOptimize(gl);  // called through the pointers, as the export calls them
+    for (std::int32_t c = 0; c < side; ++c) {
+      gl.begin(kQuadStrip);
+      for (const QuadCalls& q : strip.quads) {
+        gl.colour(q.red, q.green, q.blue);
+        gl.vertex(q.xRight, q.yRight, q.zRight);
+        gl.vertex(q.xLeft, q.yLeft, q.zLeft);
+      }
+      gl.vertex(strip.closingRight.x, strip.closingRight.y, strip.closingRight.z);
+      gl.vertex(strip.closingLeft.x, strip.closingLeft.y, strip.closingLeft.z);
+      gl.end();
+    }
   }
   state.counters["calls"] = double(previewCalls(side, side));
 }

@@ -12,6 +12,8 @@ void hostGlColour(float red, float green, float blue) { glColor3f(red, green, bl
 void hostGlVertex(std::int32_t x, std::int32_t y, std::int32_t z) { glVertex3i(x, y, z); }
 void hostGlEnd() { glEnd(); }
 
+HostGlEntries hostGlEntries() { return {&glBegin, &glColor3f, &glVertex3i, &glEnd}; }
+
 void HostGlSink::beginStrip() { hostGlBegin(); }
 void HostGlSink::colour(float red, float green, float blue) { hostGlColour(red, green, blue); }
 void HostGlSink::vertex(std::int32_t x, std::int32_t y, std::int32_t z) { hostGlVertex(x, y, z); }

@@ -4,7 +4,7 @@ size, for the native build and the DLL under Wine, with the peak heap of one
 call; writes the same as one JSON file.
 
 Usage: report.py --out results.json [--native native.json] [--win32 win32.json]
-                 [--heap heap.json]
+                 [--win32-bare win32-bare.json] [--heap heap.json]
 """
 import argparse
 import json
@@ -14,11 +14,12 @@ import time
 VARIANTS = ("ours", "baseline", "limit", "peer")
 PEER_MEANING = {
     "QZGenRandom": "std::mt19937 words into a buffer",
-    "QZDrawPic3D": "precomputed calls straight into the OpenGL entry points",
+    "QZDrawPic3D": "precomputed calls through the benchmark's GL wrappers, argument by argument",
 }
 LIMIT_MEANING = {
     "QZGenRandom": "qz::Mt19937::fill into a buffer + one 16-bit store per word",
-    "QZDrawPic3D": "null qz::ReliefSink, precomputed arguments, same number of calls",
+    "QZDrawPic3D": ("the same calls through the same four entry points, precomputed arguments "
+                    "read from one contiguous block (the bare call loop)"),
 }
 EDIT_LIMIT = ("each byte to read read once and each byte to write written once, between the same "
               "host buffers: memcpy input to output, memset of output bytes no input covers, "
@@ -110,7 +111,8 @@ TARGETS = (
     ("QZGenRandom", 4096, "ours_over_limit", {"native": 2.0, "win32-dll": 2.0}),
     ("edits", 4096, "ours_over_limit", {"native": 1.5, "win32-dll": 1.5}),
     ("QZDrawPic3D", 1024, "ours_over_peer", {"native": 1.3, "win32-dll": 1.3}),
-    ("QZDrawPic3D", 1024, "ours_over_limit", {"native": 1.3, "win32-dll": 1.3}),
+    ("QZDrawPic3D", 1024, "ours_over_limit", {"native": 1.3, "win32-bare": 1.3}),
+    ("QZDrawPic3D", 4096, "ours_over_limit", {"native": 1.3, "win32-bare": 1.3}),
 )
 
 
@@ -138,6 +140,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--native")
     parser.add_argument("--win32")
+    parser.add_argument("--win32-bare", dest="win32_bare")
     parser.add_argument("--heap")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
@@ -147,12 +150,13 @@ def main():
         with open(args.heap) as f:
             heap = json.load(f)
     rows, contexts = [], {}
-    for build, path in (("native", args.native), ("win32-dll", args.win32)):
+    for build, path in (("native", args.native), ("win32-dll", args.win32),
+                        ("win32-bare", args.win32_bare)):
         if path:
             times, context = seconds_per_case(path)
             rows += rows_for(build, times, heap)
             contexts[build] = context
-    order = {"native": 0, "win32-dll": 1}
+    order = {"native": 0, "win32-dll": 1, "win32-bare": 2}
     rows.sort(key=lambda r: (r["export"], r["size"], order[r["build"]]))
 
     result = {
@@ -175,11 +179,14 @@ def main():
         json.dump(result, f, indent=1)
     print(table(rows))
     print()
-    print("limit: generator = Mt19937::fill + 16-bit store per word; preview = null ReliefSink with")
-    print("       precomputed arguments; edits = every byte read once and written once (memcpy input")
-    print("       to output, memset the rest, memmove in place).")
-    print("peer:  generator = std::mt19937 words; preview = precomputed calls into the GL entry points")
-    print("       (native: glvnd no-op dispatch, no context; win32-dll: counting stand-in opengl32.dll).")
+    print("limit: generator = Mt19937::fill + 16-bit store per word; preview = the same calls through")
+    print("       the same four GL entry points, precomputed arguments in one contiguous block; edits =")
+    print("       every byte read once and written once (memcpy input to output, memset the rest,")
+    print("       memmove in place).")
+    print("peer:  generator = std::mt19937 words; preview = the precomputed calls through the")
+    print("       benchmark's GL wrappers.")
+    print("GL entry points: native = glvnd no-op dispatch, no context; win32-dll = counting stand-in")
+    print("       opengl32.dll; win32-bare = bare-counter stand-in (preview only).")
     print()
     print("targets (ratio <= bound):")
     for line in verdict_lines(result["targets"]):

@@ -3,9 +3,11 @@
 // its height band around the sea level and darkened by its slope.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "map_model.hpp"
 #include "fast_arithmetic.hpp"
@@ -16,8 +18,11 @@ namespace qz {
 namespace strips {
 
 // A strip is worked out a block of rows at a time: the levels and y of its
-// two sample columns, read a row's pair at a time, then the colours of its
-// quads, each in a vector loop of its own, and then the block is sent.
+// two sample columns, a column at a time, then the colours of its quads,
+// each in a vector loop of its own, then every argument of the block's
+// calls, which one tight loop sends. Column c+1 is kept for the next strip,
+// which takes it as its column c, and is read from a tile that holds the
+// samples of the next few columns.
 template <class Sink>
 class StripDrawer {
  public:
@@ -29,17 +34,18 @@ class StripDrawer {
         sink_(sink) {}
 
   // Column band c: quads (0, c) .. (rows-1, c), then the closing pair of
-  // sample row `rows`. A strip without quads closes at level 0.
+  // sample row `rows`. A strip without quads closes at level 0. Strips are
+  // drawn from c = 0 upwards, one after the other.
   void drawStrip(std::int32_t c) {
     const std::int32_t zRight = columnZ(cols_, std::int64_t{c} + 1);
     const std::int32_t zLeft = columnZ(cols_, c);
     sink_.beginStrip();
     std::int32_t closingRight = scaledY_(0), closingLeft = closingRight;
     for (std::int32_t first = 0; first < rows_; first += kStripBlockRows) {
-      const std::int32_t count = rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
+      const std::int32_t count = blockRows(first);
       fillBlock(first, count, c);
       drawQuads(first, count, zRight, zLeft);
-      closingRight = block_.yPairs[2 * count], closingLeft = block_.yPairs[2 * count + 1];
+      closingRight = block_.yRight[count], closingLeft = block_.yLeft[count];
     }
     // x = round(rows/2 - rows)
     const auto x = static_cast<std::int32_t>(roundHalfEvenShift(-std::int64_t{rows_}, 1));
@@ -52,29 +58,106 @@ class StripDrawer {
   // Sample rows first .. first+count of columns c and c+1, and the quads
   // between them.
   void fillBlock(std::int32_t first, std::int32_t count, std::int32_t c) {
-    fillSampleRows(grid_ + sampleIndex(first, c, cols_), static_cast<std::size_t>(cols_) + 1,
-                   count + 1, level_, y_, block_);
-    if (!y_.lanes) {
-      for (std::int32_t k = 0; k <= count; ++k) {
-        block_.yPairs[2 * k] = scaledY_(block_.levelsRight[k]);
-        block_.yPairs[2 * k + 1] = scaledY_(block_.levelsLeft[k]);
-      }
+    const std::int32_t samples = count + 1;
+    const bool inCarry = readsCarry(first, count);
+    if (c > 0 && inCarry) {
+      copyRows(carry_.levels + first, block_.levelsLeft, samples);
+      copyRows(carry_.ys + first, block_.yLeft, samples);
+    } else {
+      fillColumn(first, samples, c, block_.levelsLeft, block_.yLeft);
+    }
+    if (inCarry) {
+      fillFromTile(first, samples, c + 1);
+      // Row first+count opens the next block, which may still read it as
+      // column c.
+      const std::int32_t next = first + count;
+      const bool nextReads = next < rows_ && readsCarry(next, blockRows(next));
+      const std::int32_t kept = nextReads ? count : samples;
+      copyRows(block_.levelsRight, carry_.levels + first, kept);
+      copyRows(block_.yRight, carry_.ys + first, kept);
+    } else {
+      fillColumn(first, samples, c + 1, block_.levelsRight, block_.yRight);
     }
     fillQuadColours(count, seaLevel_, block_);
   }
 
+  std::int32_t blockRows(std::int32_t first) const {
+    return rows_ - first < kStripBlockRows ? rows_ - first : kStripBlockRows;
+  }
+
+  // Whether the block of sample rows first .. first+count lies in the carry.
+  static bool readsCarry(std::int32_t first, std::int32_t count) {
+    return first + count <= kCarriedRows;
+  }
+
+  void fillColumn(std::int32_t first, std::int32_t samples, std::int32_t column,
+                  std::int32_t* levels, std::int32_t* ys) {
+    fillLevelsAndY(grid_ + sampleIndex(first, column, cols_), static_cast<std::size_t>(cols_) + 1,
+                   samples, levels, ys);
+  }
+
+  // Column c+1 of a block in the carry, from the tile, which is refilled
+  // from that column on when it does not hold it.
+  void fillFromTile(std::int32_t first, std::int32_t samples, std::int32_t column) {
+    if (column >= tileFirst_ + tileColumns_) {
+      tileFirst_ = column;
+      tileColumns_ = cols_ + 1 - column < kTileColumns ? cols_ + 1 - column : kTileColumns;
+      const std::int32_t rows = (rows_ < kCarriedRows ? rows_ : kCarriedRows) + 1;
+      fillSampleTile(grid_ + column, static_cast<std::size_t>(cols_) + 1, rows, tileColumns_, tile_);
+    }
+    fillLevelsAndY(tile_.samples[column - tileFirst_] + first, 1, samples, block_.levelsRight,
+                   block_.yRight);
+  }
+
+  void fillLevelsAndY(const std::int16_t* column, std::size_t stride, std::int32_t samples,
+                      std::int32_t* levels, std::int32_t* ys) {
+    fillColumnRows(column, stride, samples, level_, y_, levels, ys);
+    if (!y_.lanes)
+      for (std::int32_t k = 0; k < samples; ++k) ys[k] = scaledY_(levels[k]);
+  }
+
+  static void copyRows(const std::int32_t* from, std::int32_t* to, std::int32_t samples) {
+    std::copy_n(from, samples, to);
+  }
+
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
                  std::int32_t zLeft) {
-    // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
-    // strip to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits
-    // hold it, which spares the 32-bit build a 64-bit shift per quad.
+    fillCalls(first, count, zRight, zLeft);
+    sendCalls(sink_, count);
+  }
+
+  // Every argument of the block's calls, in the order they are sent. Twice
+  // x = rows/2 - r is rows - 2r, halved by the rounding shift. With a strip
+  // to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits hold it,
+  // which spares the 32-bit build a 64-bit shift per quad.
+  void fillCalls(std::int32_t first, std::int32_t count, std::int32_t zRight, std::int32_t zLeft) {
     std::int32_t twiceX = rows_ - 2 * first;
     for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
       const QuadColour& colour = blockColour(block_, k);
-      sink_.colour(colour.red, colour.green, colour.blue);
       const std::int32_t x = roundHalfEvenShift(twiceX, 1);
-      sink_.vertex(x, block_.yPairs[2 * k], zRight);
-      sink_.vertex(x, block_.yPairs[2 * k + 1], zLeft);
+      calls_[k] = {colour.red, colour.green, colour.blue, x, block_.yRight[k], zRight,
+                   x, block_.yLeft[k], zLeft};
+    }
+  }
+
+  // The call loop: one contiguous block of arguments, nothing else. A sink
+  // that is only its entry points is copied, so they are read from this
+  // frame rather than through a reference after every call.
+  void sendCalls(Sink& sink, std::int32_t count) const {
+    if constexpr (std::is_trivially_copyable_v<Sink> && sizeof(Sink) <= 4 * sizeof(void*)) {
+      const std::remove_cv_t<Sink> local = sink;
+      sendCallsTo(local, count);
+    } else {
+      sendCallsTo(sink, count);
+    }
+  }
+
+  template <class To>
+  void sendCallsTo(To& sink, std::int32_t count) const {
+    for (const QuadCalls* q = calls_, *end = calls_ + count; q != end; ++q) {
+      sink.colour(q->red, q->green, q->blue);
+      sink.vertex(q->xRight, q->yRight, q->zRight);
+      sink.vertex(q->xLeft, q->yLeft, q->zLeft);
     }
   }
 
@@ -86,6 +169,10 @@ class StripDrawer {
   std::int32_t seaLevel_;
   Sink& sink_;
   StripBlock block_{};
+  QuadCalls calls_[kStripBlockRows];
+  CarriedColumn carry_;  // filled by each strip before the next reads it
+  SampleTile tile_;      // columns tileFirst_ .. tileFirst_ + tileColumns_ - 1
+  std::int32_t tileFirst_ = 0, tileColumns_ = 0;
 };
 
 }  // namespace strips

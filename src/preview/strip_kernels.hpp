@@ -26,8 +26,38 @@ struct StripBlock {
   std::int32_t levelsRight[kStripBlockSlots];  // column c+1
   std::int32_t levelsLeft[kStripBlockSlots];   // column c
   std::int32_t yPairs[2 * kStripBlockSlots];   // y of (k, c+1), y of (k, c)
+  std::int32_t yRight[kStripBlockSlots];       // y of column c+1, as fillColumnRows gives it
+  std::int32_t yLeft[kStripBlockSlots];        // y of column c
   std::uint16_t bandRows[kStripBlockSlots];    // band x (kSteepestSlope + 1)
   std::uint16_t slopeSquares[kStripBlockSlots];  // min(capped d, kSlopeTableSize - 1)
+};
+
+// The arguments of a quad's three calls: glColor3f, then glVertex3i for
+// samples (r, c+1) and (r, c).
+struct QuadCalls {
+  float red, green, blue;
+  std::int32_t xRight, yRight, zRight, xLeft, yLeft, zLeft;
+};
+
+// Sample rows whose levels and y a strip hands to the next one: its column
+// c+1 is the next strip's column c, so each sample of these rows is worked
+// out once per call. Rows beyond are worked out by both strips; the carry
+// lives on the stack (32 KiB), so it must stay small.
+inline constexpr std::int32_t kCarriedRows = 4096;
+
+struct CarriedColumn {
+  std::int32_t levels[kCarriedRows + 1];
+  std::int32_t ys[kCarriedRows + 1];
+};
+
+// Columns whose samples of rows 0 .. kCarriedRows are copied out of the
+// grid together, column by column: the grid is then read a few bytes per
+// row once every kTileColumns strips, rather than a sample per row per strip
+// at a cache line, and on wide maps a page, per row. 64 KiB of stack.
+inline constexpr std::int32_t kTileColumns = 8;
+
+struct SampleTile {
+  std::int16_t samples[kTileColumns][kCarriedRows + 1];
 };
 
 // previewLevel as 32-bit lane arithmetic. With n the sample, negated for a
@@ -35,9 +65,12 @@ struct StripBlock {
 // floor(t / D) = (t * reciprocal) >> shift with reciprocal = floor(2^shift
 // / D) + 1 below 2^20 and shift = 19 + ceil(log2 D), so the product stays
 // under 2^40. A tie is t = q * D; the level is q - lift, made even on a tie.
+// When |scale| = 2^powerShift the vector code rounds n / 2^powerShift half
+// to even with shifts alone.
 struct PreviewLevelDivisor {
   std::uint32_t reciprocal = 0, shift = 0, divisor = 1;
   std::int32_t offset = 0, lift = 0, negate = 0;  // negate: 0 or -1
+  std::int32_t powerShift = -1;                   // -1: |scale| is no power of two
 };
 
 constexpr std::uint32_t ceilLog2(std::uint32_t v) {
@@ -59,6 +92,7 @@ constexpr PreviewLevelDivisor levelDivisor(std::int32_t scale) {  // scale != 0
   rule.divisor = twiceD;
   rule.offset = static_cast<std::int32_t>(d + std::int64_t{lift} * twiceD);
   rule.lift = lift;
+  if ((d & (d - 1)) == 0) rule.powerShift = static_cast<std::int32_t>(ceilLog2(static_cast<std::uint32_t>(d)));
   return rule;
 }
 
@@ -80,9 +114,12 @@ constexpr std::int32_t divisorLevel(const PreviewLevelDivisor& rule, std::int16_
 // scaledY as lane arithmetic where it needs no saturation: the factor is
 // s x 2^-k with 1 <= k <= 42 and round(32768 |s| / 2^k) < 2^31. The
 // magnitude |level| x |s| < 2^39 is rounded half to even by the shift and
-// the sign put back, as rounding to even is symmetric.
+// the sign put back, as rounding to even is symmetric. The factor is kept
+// with the fewest significand bits; when |level| x |s| < 2^31 (|s| < 2^16)
+// and k <= 31 the vector code works in 32-bit lanes (narrow).
 struct YScaling {
   bool lanes = false;  // otherwise ScaledY computes each y
+  bool narrow = false;
   std::uint32_t magnitude = 0, shift = 1;
   std::int32_t negate = 0;  // 0 or -1: the factor's sign
 };
@@ -90,15 +127,17 @@ struct YScaling {
 constexpr YScaling yScaling(ExactFloat factor) {
   YScaling rule;
   if (factor.exponent >= 0 || factor.exponent < -42) return rule;
-  const auto k = static_cast<std::uint32_t>(-factor.exponent);
-  const auto magnitude = static_cast<std::uint64_t>(factor.significand < 0 ? -factor.significand
-                                                                           : factor.significand);
+  auto k = static_cast<std::uint32_t>(-factor.exponent);
+  auto magnitude = static_cast<std::uint64_t>(factor.significand < 0 ? -factor.significand
+                                                                     : factor.significand);
+  while (k > 1 && magnitude != 0 && magnitude % 2 == 0) magnitude /= 2, --k;
   const std::uint64_t largest = (32768 * magnitude + (std::uint64_t{1} << (k - 1))) >> k;
   if (largest >= (std::uint64_t{1} << 31)) return rule;
   rule.lanes = true;
   rule.magnitude = static_cast<std::uint32_t>(magnitude);
   rule.shift = k;
   rule.negate = factor.significand < 0 ? -1 : 0;
+  rule.narrow = magnitude < (1u << 16) && k <= 31;
   return rule;
 }
 
@@ -177,6 +216,18 @@ inline const QuadColour& blockColour(const StripBlock& block, std::int32_t k) {
 // Rows up to the next multiple of 4 are filled from zero samples.
 void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
                     const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block);
+
+// Levels and, when y.lanes, y of sample rows 0 .. count-1 of one column,
+// rows stride samples apart from column; rows up to the next multiple of 4
+// are filled from zero samples.
+void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t count,
+                    const PreviewLevelDivisor& level, const YScaling& y, std::int32_t* levels,
+                    std::int32_t* ys);
+
+// Samples (r, 0 .. columns-1) from `first`, for r = 0 .. rows-1 (rows <=
+// kCarriedRows + 1, columns <= kTileColumns), into tile.samples[column][r].
+void fillSampleTile(const std::int16_t* first, std::size_t stride, std::int32_t rows,
+                    std::int32_t columns, SampleTile& tile);
 
 // Band rows and slope squares of quads 0 .. count-1 from the block's levels
 // of sample rows 0 .. count; seaLevel as laneSeaLevel gives it.

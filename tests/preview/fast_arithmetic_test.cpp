@@ -132,5 +132,25 @@ TEST(FastArithmeticProperty, TheStreamEqualsTheOneDrawnStraightFromTheRules) {
   }
 }
 
+// Each strip hands its column c+1 to the next for sample rows up to
+// kCarriedRows; taller maps work out the rest in both strips, and the
+// block that crosses the carry's end is worked out whole. Columns are read
+// kTileColumns at a time: wider maps refill the tile, the last one partly.
+TEST(FastArithmeticProperty, MapsAroundTheCarriedColumnsEndGiveTheStreamOfTheRules) {
+  std::mt19937 random(7);
+  const std::int32_t sizes[][2] = {{kCarriedRows - 1, 3}, {kCarriedRows, 3}, {kCarriedRows + 1, 3},
+                                   {kCarriedRows + kStripBlockRows + 3, 3}, {kCarriedRows + 1, 10},
+                                   {1, kTileColumns}, {1, 2 * kTileColumns + 1}, {130, 3 * kTileColumns}};
+  for (const auto& [rows, cols] : sizes) {
+    for (const float exaggeration : {0.5f, 1e30f}) {  // y in lanes, and saturated one by one
+      std::vector<std::int16_t> grid(mapSizes(rows, cols)->samples);
+      for (auto& h : grid) h = static_cast<std::int16_t>(std::uniform_int_distribution<>(-600, 1200)(random));
+      ASSERT_EQ(coreCalls(grid, rows, cols, 1024, 100, exaggeration),
+                referenceCalls(grid, rows, cols, 1024, 100, exaggeration))
+          << rows << "x" << cols << ", exaggeration " << exaggeration;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qz::testing

@@ -107,6 +107,35 @@ TEST(StripKernels, PartialBlocksReadOnlyTheirRowsAndPadWithZeroSamples) {
   }
 }
 
+// fillColumnRows reads one sample per row, rows `stride` apart: every
+// sample sits in a column of a three-column grid, in runs of every length
+// from 1 to 9 (partial groups of four) and a run of a block and more.
+TEST(StripKernels, ColumnRowsGiveTheLevelAndYOfEverySample) {
+  const std::vector<std::int16_t> samples = everySample();
+  constexpr std::size_t kStride = 3;
+  std::vector<std::int16_t> grid(kStride * samples.size(), 7);
+  for (std::size_t k = 0; k < samples.size(); ++k) grid[kStride * k + 1] = samples[k];
+  const ExactFloat half = *exactValue(0.5f);
+  for (std::int32_t scale : {1, -1, 2, 3, 4, 16, -16, 255, 65536}) {
+    const PreviewLevelDivisor level = levelDivisor(scale);
+    const YScaling y = yScaling(half);
+    bool ok = true;
+    std::int32_t levels[kStripBlockSlots], ys[kStripBlockSlots];
+    for (std::size_t first = 0, run = 1; first < samples.size(); run = run % 9 + 1) {
+      const std::size_t wanted = first < 1000 ? run : std::size_t{kStripBlockRows} + 1;
+      const std::size_t count = std::min(wanted, samples.size() - first);
+      fillColumnRows(grid.data() + kStride * first + 1, kStride, static_cast<std::int32_t>(count), level, y,
+                     levels, ys);
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t expected = previewLevel(samples[first + k], scale);
+        if (levels[k] != expected || ys[k] != scaledY(expected, half)) ok = false;
+      }
+      first += count;
+    }
+    EXPECT_TRUE(ok) << scale;
+  }
+}
+
 TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
   std::mt19937 random(43);
   std::vector<float> factors{0.1f, 0.5f, 1.0f / 3, 0.75f, -0.5f, 1e-7f, 1e-12f, 2.5e-13f,
@@ -142,6 +171,28 @@ TEST(StripKernels, YLanesAreUsedExactlyWhereNoSaturationCanOccur) {
   // 65536 x 32768 is 2^31; integral exponents and tiny ones go to ScaledY.
   for (float factor : {65536.0f, -65536.0f, 16777216.0f, 0.0f, 0x1p-20f, 1e-12f, 1e-45f})
     EXPECT_FALSE(yScaling(*exactValue(factor)).lanes) << factor;
+}
+
+// Factors with at most 16 significant bits and k <= 31 take 32-bit lanes,
+// up to the widest such significand and the deepest shift.
+TEST(StripKernels, NarrowYLanesEqualTheExactRoundingForEveryLevel) {
+  const std::vector<std::int16_t> samples = everySample();
+  for (float factor : {0.5f, -0.5f, 0.75f, 1.5f, 65535.0f / 65536, -65535.0f / 65536, 0x1.fffep-16f,
+                       0x1.001p-19f, -0x1.001p-19f}) {  // 0x1001 x 2^-31
+    const ExactFloat exact = *exactValue(factor);
+    const YScaling rule = yScaling(exact);
+    ASSERT_TRUE(rule.lanes && rule.narrow) << factor;
+    for (std::int32_t scale : {1, -1}) {
+      bool ok = true;
+      forEverySampleInBlocks(samples, levelDivisor(scale), rule,
+                             [&](std::int16_t, std::int32_t level, std::int32_t y) {
+                               if (y != scaledY(level, exact)) ok = false;
+                             });
+      EXPECT_TRUE(ok) << factor << " scale " << scale;
+    }
+  }
+  for (float factor : {0.1f, 1.0f / 3, 0x1p-32f, 0x1.0001p-1f})
+    EXPECT_FALSE(yScaling(*exactValue(factor)).narrow) << factor;
 }
 
 std::int64_t clampedStep(std::int64_t step) {
