@@ -43,11 +43,13 @@ void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t fir
   const std::size_t cell = cellIndex(r, 0, cols) + firstColumn;
   const auto levels = levelMap.subspan(cell, count);
   const auto marks = landMask.subspan(cell, count);
-  if (shiftable && level != SimdLevel::scalar) {
-    levels::deriveRowSse2(heights, levels.data(), marks.data(), count,
-                          std::countr_zero(std::uint32_t(scale)), seaLevel);
-  } else {
+  const int shift = std::countr_zero(std::uint32_t(scale));
+  if (!shiftable || level == SimdLevel::scalar) {
     deriveRowScalar(std::span(heights, count), levels, marks, scale, seaLevel);
+  } else if (level == SimdLevel::avx2) {
+    levels::deriveRowAvx2(heights, levels.data(), marks.data(), count, shift, seaLevel);
+  } else {
+    levels::deriveRowSse2(heights, levels.data(), marks.data(), count, shift, seaLevel);
   }
 }
 

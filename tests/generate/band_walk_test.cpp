@@ -203,22 +203,37 @@ TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld)
 
 QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandWalk);
 
+using DeriveRowFn = void (*)(const std::int16_t*, std::uint8_t*, std::uint8_t*, std::size_t, int,
+                            std::uint32_t);
+
+struct DeriveRowKernel {
+  SimdLevel level;
+  DeriveRowFn derive;
+};
+
 TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
   std::vector<std::int16_t> heights;
   for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) heights.push_back(std::int16_t(h));
-  for (int shift = 0; shift <= 7; ++shift) {
-    for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
-      for (std::size_t count : {heights.size(), std::size_t(37), std::size_t(15), std::size_t(0)}) {
-        const std::size_t offset = heights.size() / 2 - count / 2;  // around height 0
-        std::vector<std::uint8_t> levels(count + 1, 0x77), marks(count + 1, 0x77);
-        levels::deriveRowSse2(heights.data() + offset, levels.data(), marks.data(), count, shift, sea);
-        for (std::size_t c = 0; c < count; ++c) {
-          const std::uint8_t level = generatedLevel(heights[offset + c], std::int32_t{1} << shift);
-          ASSERT_EQ(levels[c], level) << heights[offset + c] << " >> " << shift;
-          ASSERT_EQ(marks[c], landMark(level, sea)) << heights[offset + c] << " sea " << sea;
+  for (const DeriveRowKernel& kernel : {DeriveRowKernel{SimdLevel::sse2, levels::deriveRowSse2},
+                                        DeriveRowKernel{SimdLevel::avx2, levels::deriveRowAvx2}}) {
+    if (!simdLevelSupported(kernel.level)) continue;
+    SCOPED_TRACE(simdLevelName(kernel.level));
+    for (int shift = 0; shift <= 7; ++shift) {
+      for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
+        // Whole registers of either width, with tails of every kind.
+        for (std::size_t count : {heights.size(), std::size_t(63), std::size_t(37), std::size_t(15),
+                                  std::size_t(0)}) {
+          const std::size_t offset = heights.size() / 2 - count / 2;  // around height 0
+          std::vector<std::uint8_t> levels(count + 1, 0x77), marks(count + 1, 0x77);
+          kernel.derive(heights.data() + offset, levels.data(), marks.data(), count, shift, sea);
+          for (std::size_t c = 0; c < count; ++c) {
+            const std::uint8_t level = generatedLevel(heights[offset + c], std::int32_t{1} << shift);
+            ASSERT_EQ(levels[c], level) << heights[offset + c] << " >> " << shift;
+            ASSERT_EQ(marks[c], landMark(level, sea)) << heights[offset + c] << " sea " << sea;
+          }
+          ASSERT_EQ(levels[count], 0x77);
+          ASSERT_EQ(marks[count], 0x77);
         }
-        ASSERT_EQ(levels[count], 0x77);
-        ASSERT_EQ(marks[count], 0x77);
       }
     }
   }
