@@ -108,16 +108,25 @@ void freeWords(benchmark::State& state, std::int32_t side) {
 
 }  // namespace
 
+// The ratios to the limit and the peer are targets at the large sizes, where
+// a single timing is at the mercy of whatever else the machine runs: the
+// median of several is taken there.
+benchmark::internal::Benchmark* targeted(benchmark::internal::Benchmark* b, std::int32_t side) {
+  sized(b, side);
+  return smokeRun || side < 4096 ? b : b->Repetitions(5);
+}
+
 void registerGenerateCases() {
   for (const std::int32_t side : kGeneratorSizes) {
-    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "ours", side).c_str(), ours, side), side);
+    targeted(benchmark::RegisterBenchmark(caseName("QZGenRandom", "ours", side).c_str(), ours, side), side);
     sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "baseline", side).c_str(), baseline, side),
           side);
-    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "peer", side).c_str(), peer, side), side);
-    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "limit", side).c_str(), limit, side), side);
-    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "words", side).c_str(), words, side), side);
-    sized(benchmark::RegisterBenchmark(caseName("QZGenRandom", "free-words", side).c_str(), freeWords, side),
-          side);
+    targeted(benchmark::RegisterBenchmark(caseName("QZGenRandom", "peer", side).c_str(), peer, side), side);
+    targeted(benchmark::RegisterBenchmark(caseName("QZGenRandom", "limit", side).c_str(), limit, side), side);
+    targeted(benchmark::RegisterBenchmark(caseName("QZGenRandom", "words", side).c_str(), words, side), side);
+    targeted(benchmark::RegisterBenchmark(caseName("QZGenRandom", "free-words", side).c_str(), freeWords,
+                                          side),
+             side);
   }
 }
 

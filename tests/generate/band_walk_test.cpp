@@ -102,10 +102,11 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
   std::iota(everyLength.begin(), everyLength.end(), 1);
   const std::vector<std::size_t> aroundSixteen = {7, 8, 9, 15, 16, 17, 24, 33};
   // At the largest step the displacements span the whole 16-bit range and
-  // most results overflow; at the small ones the heights near the limits
-  // make sums wrap and some results overflow.
+  // most results overflow; up to the step below it no result can (the
+  // kernels then add without checking), while heights near the limits make
+  // sums wrap.
   for (auto [step, lengths] : {std::pair{8, everyLength}, {16, everyLength}, {32, everyLength},
-                               {1024, aroundSixteen}, {65536, {8, 16, 17}}}) {
+                               {1024, aroundSixteen}, {32768, {8, 16, 17}}, {65536, {8, 16, 17}}}) {
     ASSERT_TRUE(band::hasWideKernel(step));
     const std::size_t s = std::size_t(step);
     for (std::size_t squares : lengths) {
@@ -147,6 +148,9 @@ TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSix
   EXPECT_EQ(displacement(0u, 65536), INT16_MIN);
   EXPECT_EQ(displacement(0xFFFFFFFFu, 65536), INT16_MAX);
   EXPECT_LT(displacement(0u, 131072), INT16_MIN);
+  // A square's new samples stay inside the 16-bit range up to step 32768.
+  EXPECT_FALSE(band::squareMayOverflow(32768));
+  EXPECT_TRUE(band::squareMayOverflow(65536));
 }
 
 QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandKernels);
