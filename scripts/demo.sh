@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The demo: sets up the machine, builds the Win32 tree, then drives
 # QZRandomMapFuncs.dll through the Win32 qzmap under Wine: generates a 512
-# map, renders its relief, inverts it, moves its sea level, flips it,
-# re-imports its level map and renders again. Everything lands in out/demo/.
+# map, renders its relief (also turned and from straight above), inverts
+# it, moves its sea level, flips it, re-imports its level map and renders
+# again. Everything lands in out/demo/.
+# The map comes from a fixed seed, so every run draws the same pictures.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,9 +32,17 @@ qzmap() {
   wine "$build/bin/qzmap.exe" "$@" | tr -d '\r'
 }
 view=(--width 1024 --height 768)
+# The second of the library's clock whose map the demo shows: the map that
+# QZGenRandom made when its clock read 26 seconds. Its heights stay within
+# the level range, so the inverted and re-imported maps show no wrapped levels.
+seed=26
 
-qzmap generate generated --size 512
+qzmap generate generated --size 512 --seed "$seed"
 qzmap preview generated relief-1-generated.png "${view[@]}"
+# The same map turned a third of the way round, seen from lower down, and
+# straight from above, where row 0 lies at the top as in its levels.png.
+qzmap preview generated relief-1-turned.png "${view[@]}" --azimuth 120 --elevation 30
+qzmap preview generated relief-1-top.png --width 768 --height 768 --top
 qzmap invert generated --out inverted
 qzmap preview inverted relief-2-inverted.png "${view[@]}"
 # The lowest sea level that leaves at most 65% of the map land.

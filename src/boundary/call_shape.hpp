@@ -159,10 +159,11 @@ class CallBuffer {
 //   - gives the same results when the input span is one of the output
 //     spans, element for element, as when it is a copy of it.
 // A null buffer with elements to move, or working memory that cannot be
-// obtained, ends the call before any host buffer is touched.
+// obtained, ends the call before any host buffer is touched: the result is
+// false then, true when compute ran.
 template <class In, class... Out, class Compute>
-void runOnHostBuffers(Compute&& compute, HostInput<In> in, HostOutput<Out>... outs) {
-  if (!addressable(in) || !(addressable(outs) && ...)) return;
+bool runOnHostBuffers(Compute&& compute, HostInput<In> in, HostOutput<Out>... outs) {
+  if (!addressable(in) || !(addressable(outs) && ...)) return false;
   const CopyPlan<sizeof...(Out)> plan = planCopies(in, outs...);
   CallBuffer<const In> input(PlannedBuffer<const In>{in.host, in.count, plan.input});
   std::size_t index = 0;  // braced arguments are evaluated in order
@@ -170,7 +171,7 @@ void runOnHostBuffers(Compute&& compute, HostInput<In> in, HostOutput<Out>... ou
       PlannedBuffer<Out>{outs.host, outs.count, plan.outputs[index++]}...};
   const bool ready = std::apply(
       [&](auto&... buffers) { return input.ready() && (buffers.ready() && ...); }, outputs);
-  if (!ready) return;
+  if (!ready) return false;
 
   if (input.viaCopy()) input.copy().copyFrom(in);
   std::apply([&](auto&... buffers) { compute(std::span<const In>(input.span()), buffers.span()...); },
@@ -180,6 +181,7 @@ void runOnHostBuffers(Compute&& compute, HostInput<In> in, HostOutput<Out>... ou
         ((buffers.viaCopy() ? buffers.copy().copyTo(outs) : void()), ...);
       },
       outputs);
+  return true;
 }
 
 }  // namespace qz

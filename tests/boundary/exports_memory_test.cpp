@@ -14,6 +14,8 @@
 #include "map_model.hpp"
 #include "working_memory_probe.hpp"
 #include "byte_arena.hpp"
+#include "known_seed.hpp"
+#include "qz/seeded_generation.hpp"
 #include "random_map.hpp"
 
 namespace qz {
@@ -245,6 +247,42 @@ TEST(ExportsMemory, SizesJustBelowTheBufferLimitAreAcceptedAndJustAboveRefused) 
       else EXPECT_EQ(asked, 0u) << what << ": refused before asking for memory";
       EXPECT_TRUE(host == before) << what;
       EXPECT_EQ(workingMemoryUse().currentBytes, 0u) << what;
+    }
+  }
+}
+
+// The seeded interface shares the export's call shape: over overlapping
+// buffers it writes what QZGenRandom writes for the same second, and a
+// failed working copy is reported, with every host byte as it was.
+TEST(ExportsMemory, SeededGenerationOverlapsAsTheExportAndReportsAFailedCopy) {
+  const auto seededCall = [](ByteArena& a, const Layout& at, std::uint32_t seed) {
+    return seeded::generate({{a.heights(at.grid), kGrid / 2}, {a.bytes(at.mask), kCells},
+                             {a.bytes(at.levels), kCells}},
+                            kSide, kSide, kSide, 3, seed);
+  };
+  RandomMaps random(36);
+  for (const Layout& at : {Layout{0, 0, kGrid}, Layout{0, 0, 0}, Layout{0, kGrid, kGrid + 1},
+                           Layout{0, kGrid, 10}}) {
+    const ByteArena before(arenaBytes(at), random);
+    ByteArena viaExport = before;
+    const std::uint32_t seed = test::callWithKnownSeed(clockSeed, [&] {
+      viaExport = before;
+      kExports[0].call(viaExport, at);
+    });
+    ByteArena viaSeeded = before;
+    resetWorkingMemoryPeak();
+    const std::uint64_t allocationsBefore = workingMemoryUse().allocations;
+    ASSERT_EQ(seededCall(viaSeeded, at, seed), seeded::Status::generated);
+    const std::uint64_t allocations = workingMemoryUse().allocations - allocationsBefore;
+    EXPECT_TRUE(viaSeeded == viaExport) << "levels@" << at.levels << " mask@" << at.mask;
+    EXPECT_GE(allocations, 1u);
+    for (std::uint64_t k = 1; k <= allocations; ++k) {
+      ByteArena host = before;
+      failWorkingMemoryAllocation(k);
+      EXPECT_EQ(seededCall(host, at, seed), seeded::Status::outOfWorkingMemory) << k;
+      failWorkingMemoryAllocation(0);
+      EXPECT_TRUE(host == before) << k;
+      EXPECT_EQ(workingMemoryUse().currentBytes, 0u) << k;
     }
   }
 }

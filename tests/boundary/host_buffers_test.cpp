@@ -116,10 +116,12 @@ TEST(HostBuffers, AFailedAllocationEndsTheCallBeforeAnyWrite) {
   for (std::uint64_t k = 1; k <= allocations; ++k) {
     bool computed = false;
     failWorkingMemoryAllocation(k);
-    runOnHostBuffers([&](auto, auto o, auto p) { computed = true, o[0] = p[0] = 0; },
-                     input<std::uint8_t>(arena.data() + 1, 4), output(arena.data(), 4),
-                     output(arena.data() + 2, 4));
+    const bool ran =
+        runOnHostBuffers([&](auto, auto o, auto p) { computed = true, o[0] = p[0] = 0; },
+                         input<std::uint8_t>(arena.data() + 1, 4), output(arena.data(), 4),
+                         output(arena.data() + 2, 4));
     failWorkingMemoryAllocation(0);
+    EXPECT_FALSE(ran) << k;
     EXPECT_FALSE(computed) << k;
     EXPECT_EQ(arena, before) << k;
     EXPECT_EQ(workingMemoryUse().currentBytes, 0u) << k;
@@ -129,8 +131,8 @@ TEST(HostBuffers, AFailedAllocationEndsTheCallBeforeAnyWrite) {
 TEST(HostBuffers, NullBufferWithElementsEndsTheCallBeforeAnyWrite) {
   std::array<std::uint8_t, 2> out{7, 7};
   bool computed = false;
-  runOnHostBuffers([&](auto, auto, auto) { computed = true; }, noInput(), output(out.data(), 2),
-                   output<std::uint8_t>(nullptr, 1));
+  EXPECT_FALSE(runOnHostBuffers([&](auto, auto, auto) { computed = true; }, noInput(),
+                                output(out.data(), 2), output<std::uint8_t>(nullptr, 1)));
   EXPECT_FALSE(computed);
   EXPECT_EQ(out, (std::array<std::uint8_t, 2>{7, 7}));
 }

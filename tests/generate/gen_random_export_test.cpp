@@ -7,6 +7,7 @@
 #include "QZRandomMapFuncs.h"
 #include "clock.hpp"
 #include "generate_map.hpp"
+#include "known_seed.hpp"
 
 namespace qz {
 namespace {
@@ -19,14 +20,11 @@ struct Buffers {
   bool operator==(const Buffers&) const = default;
 };
 
-// Calls the export until its clock seed is known: the clock read before
-// and after the call fall in the same second.
+// Calls the export until its clock seed is known.
 std::uint32_t generateWithKnownSeed(Buffers& out, std::int32_t side, std::uint32_t sea) {
-  for (;;) {
-    const std::uint32_t before = clockSeed();
+  return test::callWithKnownSeed(clockSeed, [&] {
     QZGenRandom(out.grid.data(), out.mask.data(), out.levels.data(), side, side, side, sea);
-    if (clockSeed() == before) return before;
-  }
+  });
 }
 
 TEST(GenRandomExport, EqualsTheCoreGenerationForTheClockSeed) {
@@ -42,17 +40,14 @@ TEST(GenRandomExport, EqualsTheCoreGenerationForTheClockSeed) {
 
 TEST(GenRandomExport, OneBufferAsMaskAndLevelMapEndsWithTheLevels) {
   const auto sizes = *mapSizes(64, 64);
-  Buffers separate(sizes.samples, sizes.cells);
-  for (;;) {
-    const std::uint32_t before = clockSeed();
-    Buffers shared(sizes.samples, sizes.cells);
+  Buffers separate(sizes.samples, sizes.cells), shared(sizes.samples, sizes.cells);
+  test::callWithKnownSeed(clockSeed, [&] {
+    shared = Buffers(sizes.samples, sizes.cells);
     QZGenRandom(shared.grid.data(), shared.levels.data(), shared.levels.data(), 64, 64, 64, 100);
     QZGenRandom(separate.grid.data(), separate.mask.data(), separate.levels.data(), 64, 64, 64, 100);
-    if (clockSeed() != before) continue;
-    EXPECT_EQ(shared.grid, separate.grid);
-    EXPECT_EQ(shared.levels, separate.levels);
-    break;
-  }
+  });
+  EXPECT_EQ(shared.grid, separate.grid);
+  EXPECT_EQ(shared.levels, separate.levels);
 }
 
 TEST(GenRandomExport, CallsOutsideTheLimitsLeaveEveryBufferUntouched) {

@@ -5,10 +5,12 @@
 # SONAME (e.g. libQZRandomMapFuncs.so.1) from the prefix, or under Wine with
 # the DLL that its build copied beside it.
 # usage: consumer_check.sh PREFIX BUILD_DIR SONAME|wine [CMAKE_ARG...]
+# QZ_CONSUMER names another consumer project beside this script (default
+# consumer; its program is called consumer too).
 set -euo pipefail
 prefix=$(realpath "$1") build=$2 run=$3
 shift 3
-source_dir=$(dirname "$0")/consumer
+source_dir=$(dirname "$0")/${QZ_CONSUMER:-consumer}
 
 rm -rf "$build"
 cmake -S "$source_dir" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null

@@ -30,6 +30,7 @@ void expectEqualMaps(const MapData& a, const MapData& b) {
   EXPECT_EQ(a.cols, b.cols);
   EXPECT_EQ(a.heightRange, b.heightRange);
   EXPECT_EQ(a.seaLevel, b.seaLevel);
+  EXPECT_EQ(a.seed, b.seed);
   EXPECT_EQ(a.grid, b.grid);
   EXPECT_EQ(a.levels, b.levels);
   EXPECT_EQ(a.landMask, b.landMask);
@@ -59,6 +60,22 @@ TEST(MapFolder, SavesAndLoadsEveryBuffer) {
   EXPECT_EQ(heights.pixels[0], 0);
   EXPECT_EQ(heights.pixels[2], 32768);
   EXPECT_EQ(heights.pixels[5], 65535);
+}
+
+// A generated map keeps its seed, across the whole 32-bit range; a map
+// without one, as imported and older maps are, stays without.
+TEST(MapFolder, KeepsASeedWhereThereIsOne) {
+  for (const std::optional<std::uint32_t> seed :
+       {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(0u),
+        std::optional<std::uint32_t>(4294967295u)}) {
+    ScratchFolder scratch;
+    MapData map = smallMap();
+    map.seed = seed;
+    saveMap(map, scratch / "m");
+    EXPECT_EQ(loadMap(scratch / "m").seed, seed);
+    const auto json = readFileAtMost(scratch / "m" / kMapJson, 4096, "a map description");
+    EXPECT_EQ(contains(std::string(json.begin(), json.end()), "\"seed\""), seed.has_value());
+  }
 }
 
 TEST(MapFolder, ReplacesAMapWholeAndLeavesNothingBehind) {
@@ -113,6 +130,15 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
       {"another height offset",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "heightOffset": 0})"; },
        kMapJson, "\"heightOffset\" is 0"},
+      {"negative seed",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "seed": -1})"; },
+       kMapJson, "\"seed\" is -1, not in 0..4294967295"},
+      {"seed past 32 bits",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "seed": 4294967296})"; },
+       kMapJson, "\"seed\" is 4294967296, not in 0..4294967295"},
+      {"seed as text",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "seed": "7"})"; },
+       kMapJson, "\"seed\" is not an integer"},
       {"no height range",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "seaLevel": 100})"; },
        kMapJson, "has no \"heightRange\""},

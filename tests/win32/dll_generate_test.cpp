@@ -9,6 +9,7 @@
 #include "clock.hpp"
 #include "dll_under_test.hpp"
 #include "generate_map.hpp"
+#include "known_seed.hpp"
 
 namespace qz::win32 {
 namespace {
@@ -27,20 +28,18 @@ TEST(DllGenerate, GivesTheCoreResultForTheClockSecondOfTheCall) {
   const auto generate = exportAs<GenRandomFn>(qz::exportName::QZGenRandom);
   ASSERT_NE(generate, nullptr);
   for (std::int32_t side : {1, 16, 256, 512}) {
-    for (;;) {
-      Map viaDll(side, 0x5A);
-      const std::uint32_t seed = clockSeed();
+    Map viaDll(side, 0x5A);
+    const std::uint32_t seed = test::callWithKnownSeed(clockSeed, [&] {
+      viaDll = Map(side, 0x5A);
       generate(viaDll.grid.data(), viaDll.mask.data(), viaDll.levels.data(), side, side, side,
                side / 4);
-      if (clockSeed() != seed) continue;  // the second changed during the call
-      Map viaCore(side, 0);
-      generateSeeded({viaCore.grid, viaCore.mask, viaCore.levels}, side, side, side, side / 4,
-                     seed);
-      EXPECT_EQ(viaDll.grid, viaCore.grid) << side;
-      EXPECT_EQ(viaDll.mask, viaCore.mask) << side;
-      EXPECT_EQ(viaDll.levels, viaCore.levels) << side;
-      break;
-    }
+    });
+    Map viaCore(side, 0);
+    generateSeeded({viaCore.grid, viaCore.mask, viaCore.levels}, side, side, side, side / 4,
+                   seed);
+    EXPECT_EQ(viaDll.grid, viaCore.grid) << side;
+    EXPECT_EQ(viaDll.mask, viaCore.mask) << side;
+    EXPECT_EQ(viaDll.levels, viaCore.levels) << side;
   }
 }
 

@@ -1,16 +1,19 @@
 #include "commands.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "file_io.hpp"
+#include "height_census.hpp"
 #include "images.hpp"
+#include "map_facts.hpp"
 #include "map_folder.hpp"
+#include "map_generation.hpp"
 #include "map_store.hpp"
 #include "tool_error.hpp"
 
@@ -18,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace qz::tool {
 namespace {
-
-void checkSeaLevel(std::int32_t seaLevel, const char* option) {
-  if (seaLevel < 0 || std::uint32_t(seaLevel) > kMaxSeaLevel) {
-    throw UsageError(std::string(option) + " " + std::to_string(seaLevel),
-                    "is out of range 0.." + std::to_string(kMaxSeaLevel));
-  }
-}
 
 // what: the side's name when the subject does not already say it. A bad
 // --size is a bad command line; a picture's side is a bad file.
@@ -52,28 +48,27 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
+}  // namespace
+
 // An edit reads the map whole, changes it in memory and writes it back; in
 // place it holds the map's lock from the read to the end of the write, so
 // no other edit comes in between.
-template <class Edit>
-void editMap(const EditArgs& args, std::ostream& out, const char* what, Edit&& edit) {
-  const fs::path target = args.out.value_or(args.map);
+void editMap(const fs::path& folder, const std::optional<fs::path>& out, std::ostream& notes,
+             const std::string& what, const MapEdit& edit) {
+  const fs::path target = out.value_or(folder);
   MapData map;
-  if (!args.out || sameFolder(*args.out, args.map)) {
-    OpenMap open(args.map, OpenMap::Access::edit, out);
+  if (!out || sameFolder(*out, folder)) {
+    OpenMap open(folder, OpenMap::Access::edit, notes);
     map = open.load();
     edit(map);
     open.save(map);
   } else {
-    map = OpenMap(args.map, OpenMap::Access::read, out).load();
+    map = OpenMap(folder, OpenMap::Access::read, notes).load();
     edit(map);
-    OpenMap(target, OpenMap::Access::create, out).save(map);
+    OpenMap(target, OpenMap::Access::create, notes).save(map);
   }
-  wrote(out, target, std::string(what) + ", " + sizeText(map) + ", sea level " +
-                         std::to_string(map.seaLevel));
+  wrote(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }
-
-}  // namespace
 
 void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const std::string subject = "--size " + std::to_string(args.size);
@@ -90,11 +85,15 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const QzLibrary& lib = qzLibrary();
   OpenMap target(args.out, OpenMap::Access::create, out);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
-  lib.need(lib.genRandom)(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows,
-                          map.cols, map.heightRange, map.seaLevel);
+  if (args.seed) {
+    generateFromSeed(map, *args.seed, args.out);
+  } else {
+    generateFromClock(lib, map, out);
+  }
   target.save(map);
   wrote(out, args.out, "generated, " + sizeText(map) + ", sea level " +
-                           std::to_string(map.seaLevel));
+                           std::to_string(map.seaLevel) +
+                           (map.seed ? ", seed " + std::to_string(*map.seed) : ""));
 }
 
 void runImport(const ImportArgs& args, std::ostream& out) {
@@ -123,98 +122,94 @@ void runImport(const ImportArgs& args, std::ostream& out) {
 }
 
 void runInvert(const EditArgs& args, std::ostream& out) {
-  const QzLibrary& lib = qzLibrary();
-  const auto invert = lib.need(lib.invertHeightMap);
-  editMap(args, out, "inverted", [&](MapData& map) {
-    invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
-           map.heightRange, map.seaLevel);
-  });
-}
-
-// The lowest sea level that leaves at most `percent` of the cells land.
-std::uint32_t seaLevelForLand(const MapData& map, double percent) {
-  std::array<std::size_t, 256> counts{};
-  for (const std::uint8_t level : map.levels) ++counts[level];
-  std::size_t land = map.levels.size();  // cells above level - 1
-  for (std::uint32_t level = 0; level < 256; ++level) {
-    land -= counts[level];
-    if (100.0 * double(land) <= percent * double(map.levels.size())) return level;
-  }
-  return kMaxSeaLevel;
+  std::vector<InversionWraps> wraps;
+  editMap(args.map, args.out, out, "inverted", invertEdit(qzLibrary(), wraps));
+  warnOfWraps(wraps, std::cerr);
 }
 
 void runSea(const EditArgs& args, std::ostream& out) {
-  if (args.landPercent) {
-    if (!(*args.landPercent >= 0.0 && *args.landPercent <= 100.0)) {
-      throw UsageError("--land", "must be a share from 0 to 100");
-    }
-  } else if (args.seaLevel) {
-    checkSeaLevel(*args.seaLevel, "--level");
-  } else {
-    throw UsageError("sea", "needs --level or --land");
-  }
-  const QzLibrary& lib = qzLibrary();
-  const auto moveSeaLevel = lib.need(lib.moveSeaLevel);
-  editMap(args, out, "sea level moved", [&](MapData& map) {
-    map.seaLevel = args.landPercent ? seaLevelForLand(map, *args.landPercent)
-                                    : std::uint32_t(*args.seaLevel);
-    moveSeaLevel(map.landMask.data(), map.levels.data(), map.rows, map.cols, map.seaLevel);
-  });
+  checkSeaTarget(args.sea);
+  editMap(args.map, args.out, out, "sea level moved", seaEdit(qzLibrary(), args.sea));
 }
 
 void runFlip(const EditArgs& args, std::ostream& out) {
-  const QzLibrary& lib = qzLibrary();
-  const auto swapRows = lib.need(lib.swapRows);
-  editMap(args, out, "flipped", [&](MapData& map) {
-    swapRows(map.levels.data(), map.rows, map.cols);
-    swapRows(map.landMask.data(), map.rows, map.cols);
-    // The grid's first `rows` rows, one per row of cells, are byte rows of
-    // 2 * (cols+1) bytes: flipping them keeps each cell with its own sample
-    // and leaves the border row last, where it belongs.
-    swapRows(reinterpret_cast<std::uint8_t*>(map.grid.data()), map.rows, 2 * (map.cols + 1));
-  });
+  editMap(args.map, args.out, out, "flipped", flipEdit(qzLibrary()));
 }
 
-void runPreview(const PreviewArgs& args, std::ostream& out) {
+namespace {
+
+void checkAngle(const char* option, double degrees, double lowest, double highest) {
+  if (!(degrees >= lowest && degrees <= highest)) {
+    std::ostringstream range;
+    range << "is out of range " << lowest << ".." << highest << " degrees";
+    throw UsageError(std::string(option), range.str());
+  }
+}
+
+}  // namespace
+
+void checkPreviewArgs(const PreviewArgs& args) {
   for (const auto& [name, v] : {std::pair{"--width", args.width}, std::pair{"--height", args.height}}) {
     if (v < 16 || v > kMaxSide) {
       throw UsageError(std::string(name) + " " + std::to_string(v),
                       "is out of range 16.." + std::to_string(kMaxSide));
     }
   }
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
-  const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
-  if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
+  checkAngle("--azimuth", args.angles.azimuthDegrees, -360.0, 360.0);
+  checkAngle("--elevation", args.angles.elevationDegrees, 0.0, 90.0);
+  checkAngle("--fov", args.angles.fovDegrees, 1.0, 120.0);
+  if (args.exaggeration && (!(*args.exaggeration > 0.0f) || !std::isfinite(*args.exaggeration))) {
     throw UsageError("--exaggeration", "must be a positive number");
   }
-  const ReliefView view{args.width, args.height, exaggeration};
-  const auto rgb = renderRelief(qzLibrary(), map, view);
-  writeFileAtomically(args.png, encodeRgbPng(view.width, view.height, rgb));
-  std::ostringstream what;
-  what << "relief of " << displayName(args.map) << ", " << view.width << " x " << view.height
-       << ", exaggeration " << exaggeration;
-  wrote(out, args.png, what.str());
 }
 
-void runInfo(const fs::path& folder, std::ostream& out) {
-  const MapData map = OpenMap(folder, OpenMap::Access::read, out).load();
-  const std::size_t cells = map.levels.size();
-  const std::size_t land = std::size_t(std::count(map.landMask.begin(), map.landMask.end(), 255));
-  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
-  std::array<std::size_t, 16> bins{};
-  for (const std::uint8_t level : map.levels) ++bins[level / 16];
+PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const PreviewArgs& args,
+                             const std::string& of) {
+  const ReliefView view{args.width, args.height,
+                        args.exaggeration.value_or(defaultExaggeration(map)), args.angles};
+  const auto rgb = renderRelief(lib, map, view);
+  std::ostringstream what;
+  what << "relief of " << of << ", " << view.width << " x " << view.height << ", exaggeration "
+       << view.exaggeration;
+  return {args.png, encodeRgbPng(view.width, view.height, rgb), what.str()};
+}
+
+void writePreview(const PreviewPicture& picture, std::ostream& out) {
+  writeFileAtomically(picture.png, picture.bytes);
+  wrote(out, picture.png, picture.description);
+}
+
+void runPreview(const PreviewArgs& args, std::ostream& out) {
+  checkPreviewArgs(args);
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  writePreview(renderPreview(qzLibrary(), map, args, displayName(args.map)), out);
+}
+
+void runInfo(const InfoArgs& args, std::ostream& out) {
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  const MapFacts facts = gatherMapFacts(map);
+  if (args.json) {
+    out << mapFactsJson(displayName(args.map), map, facts);
+    return;
+  }
+  const HeightCensus& heights = facts.heights;
+  const auto& bins = facts.levelBins;
   const std::size_t fullest = *std::max_element(bins.begin(), bins.end());
 
-  out << "map           " << displayName(folder) << "\n"
+  out << "map           " << displayName(args.map) << "\n"
       << "size          " << sizeText(map) << " cells, " << (map.rows + 1) << " x "
       << (map.cols + 1) << " height samples\n"
       << "height range  " << map.heightRange << " (" << (map.heightRange >> 8)
       << (map.heightRange >> 8 == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
-      << "land          " << std::fixed << std::setprecision(1)
-      << (cells ? 100.0 * double(land) / double(cells) : 0.0) << "% (" << land << " of "
-      << cells << " cells)\n"
-      << "heights       " << *lowest << " .. " << *highest << "\n"
+      << "seed          " << (map.seed ? std::to_string(*map.seed) : "none recorded") << "\n"
+      << "land          " << std::fixed << std::setprecision(1) << landPercent(facts) << "% ("
+      << facts.landCells << " of " << facts.cells << " cells)\n"
+      << "heights       " << heights.lowest << " .. " << heights.highest << "\n"
+      << "out of range  " << heights.samplesBelowZero << " samples below 0, "
+      << heights.samplesAtOrAboveRange << " at or above " << map.heightRange << "\n"
+      << "inverting     would wrap the levels of " << heights.cellsWrappedByInversion
+      << " cells\n"
       << "levels        histogram, 16 levels a bin\n";
   for (std::size_t b = 0; b < bins.size(); ++b) {
     const std::size_t bar = fullest ? (bins[b] * 40 + fullest - 1) / fullest : 0;

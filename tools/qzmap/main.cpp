@@ -4,11 +4,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iostream>
 
+#include "command_options.hpp"
 #include "commands.hpp"
-#include "file_io.hpp"
+#include "library_version.hpp"
+#include "run_steps.hpp"
 #include "tool_error.hpp"
 #include "utf8_args.hpp"
 
@@ -17,35 +20,82 @@ namespace {
 using namespace qz::tool;
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
+// A seed in decimal, as map.json writes it: CLI11's own conversion would
+// also take an empty text, blanks, hexadecimal 0x10, or 012 as octal.
+std::uint32_t seedFromText(const std::string& text) {
+  std::uint32_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    throw UsageError("--seed " + text, "is not a whole number from 0 to 4294967295");
+  }
+  return seed;
+}
+
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
 
-// Arguments are UTF-8; a path is made from them as UTF-8 on every platform.
-CLI::Option* addPath(CLI::App* cmd, const char* name, std::filesystem::path& path,
-                     const char* description) {
-  return cmd->add_option_function<std::string>(
-      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
-}
-
-CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesystem::path>& path,
-                     const char* description) {
-  return cmd->add_option_function<std::string>(
-      name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
-}
-
+// One edit subcommand: MAP, -o/--out and the edit's own options, if any.
 void addEdit(CLI::App& app, const char* name, const char* description, EditArgs& args,
-             void (*run)(const EditArgs&, std::ostream&)) {
+             void (*addOptions)(CLI::App*, EditArgs&), void (*run)(const EditArgs&, std::ostream&)) {
   CLI::App* cmd = app.add_subcommand(name, description);
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "-o,--out", args.out, kOutHelp);
-  if (std::string(name) == "sea") {
-    CLI::Option* level = cmd->add_option("-l,--level", args.seaLevel, "the new sea level, 0..255");
-    CLI::Option* land = cmd->add_option(
-        "--land", args.landPercent,
-        "instead of --level: the lowest sea level that leaves at most this percentage land");
-    level->excludes(land);
-    land->excludes(level);
-  }
+  if (addOptions) addOptions(cmd, args);
   cmd->callback([&args, run] { run(args, std::cout); });
+}
+
+void addExport(CLI::App& app, ExportArgs& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
+  addPath(cmd, "MAP", args.map, "map folder")->required();
+  addPath(cmd, "FILE", args.file, "file to write (.r16 or .raw, .png, .obj)")->required();
+  cmd->add_option_function<std::string>(
+         "-f,--format",
+         [&args](const std::string& name) {
+           args.format = name == "raw" ? ExportFormat::raw
+                         : name == "png" ? ExportFormat::png
+                                         : ExportFormat::obj;
+         },
+         "raw, png or obj (default: from FILE's extension)")
+      ->check(CLI::IsMember({"raw", "png", "obj"}));
+  cmd->add_flag_callback(
+      "--cells", [&args] { args.extent = HeightExtent::cells; },
+      "raw and png: one sample per cell (rows x cols) instead of the whole grid");
+  cmd->add_option("--offset", args.rawOffset,
+                  "raw: sample = height + OFFSET (default: 0, or minus the lowest height "
+                  "when it is negative)");
+  cmd->add_option("-e,--exaggeration", args.exaggeration,
+                  "obj: grid steps of height per level (default: the map's side / 1024, "
+                  "as in preview)");
+  cmd->callback([&args] { runExport(args, std::cout); });
+}
+
+std::string versionText() {
+  const LibraryVersion lib = loadedLibraryVersion();
+  return std::string("qzmap ") + QZMAP_VERSION + "\nQZRandomMapFuncs " + lib.version + " (" +
+         lib.file + ")";
+}
+
+// run takes MAP and -o/--out itself; everything from its first step on is
+// left to it (prefix_command) and split into steps there.
+void addRun(CLI::App& app, RunArgs& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "run", "apply several steps to a map in memory, reading and writing it once");
+  addPath(cmd, "MAP", args.map, "map folder")->required();
+  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  cmd->prefix_command();
+  cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
+              ", each followed by\n"
+              "the arguments and options of its subcommand, as listed below, e.g.\n"
+              "  qzmap run m invert sea --land 65 flip preview out.png -W 640 -H 480\n"
+              "A word that names a step starts the next step; a file named like one is given\n"
+              "as ./flip. Every step is checked before the map is read; the steps run in order\n"
+              "and the map is written once, after the last. The pictures of preview steps (the\n"
+              "map as it is at that step) are written after the map: a failed step writes nothing.\n" +
+              stepsHelp());
+  cmd->callback([&args, cmd] {
+    args.words = cmd->remaining();
+    runSteps(args, std::cout);
+  });
 }
 
 bool isSubcommand(CLI::App& app, const std::string& name) {
@@ -76,6 +126,7 @@ int main(int argc, char** argv) {
                "A map is a folder: map.json, heights.png, levels.png, land.png.",
                "qzmap"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", versionText, "print the tool's and the library's versions");
   // A path such as /tmp/map is a path on every platform, never an option.
   app.allow_windows_style_options(false);
 
@@ -86,6 +137,11 @@ int main(int argc, char** argv) {
                   "side in cells, a power of two from 256 to 4096; also the height range")
       ->capture_default_str();
   gen->add_option("-l,--sea-level", generate.seaLevel, kSeaHelp)->capture_default_str();
+  gen->add_option_function<std::string>(
+         "--seed", [&](const std::string& text) { generate.seed = seedFromText(text); },
+         "the second of the library's clock to seed from, 0..4294967295, as map.json's "
+         "\"seed\" records it (default: the clock now)")
+      ->type_name("UINT");
   gen->callback([&] { runGenerate(generate, std::cout); });
 
   ImportArgs import;
@@ -100,27 +156,28 @@ int main(int argc, char** argv) {
   imp->callback([&] { runImport(import, std::cout); });
 
   EditArgs invert, sea, flip;
-  addEdit(app, "invert", "turn the relief upside down", invert, runInvert);
-  addEdit(app, "sea", "give the map a new sea level", sea, runSea);
-  addEdit(app, "flip", "flip the map top to bottom", flip, runFlip);
+  addEdit(app, "invert", "turn the relief upside down", invert, nullptr, runInvert);
+  addEdit(app, "sea", "give the map a new sea level", sea, addSeaOptions, runSea);
+  addEdit(app, "flip", "flip the map top to bottom", flip, nullptr, runFlip);
 
   PreviewArgs preview;
   CLI::App* pre = app.add_subcommand("preview", "render the 3D relief to a PNG");
   addPath(pre, "MAP", preview.map, "map folder")->required();
-  addPath(pre, "PNG", preview.png, "picture to write")->required();
-  pre->add_option("-W,--width", preview.width, "picture width in pixels, 16..4096")
-      ->capture_default_str();
-  pre->add_option("-H,--height", preview.height, "picture height in pixels, 16..4096")
-      ->capture_default_str();
-  pre->add_option("-e,--exaggeration", preview.exaggeration,
-                  "vertical exaggeration: grid steps of height per level "
-                  "(default: the map's side / 1024)");
+  addPath(pre, "PNG", preview.png, kPngHelp)->required();
+  addPreviewOptions(pre, preview);
   pre->callback([&] { runPreview(preview, std::cout); });
 
-  std::filesystem::path infoMap;
+  RunArgs run;
+  addRun(app, run);
+
+  InfoArgs info;
   CLI::App* inf = app.add_subcommand("info", "print a map's size, sea level, land and levels");
-  addPath(inf, "MAP", infoMap, "map folder")->required();
-  inf->callback([&] { runInfo(infoMap, std::cout); });
+  addPath(inf, "MAP", info.map, "map folder")->required();
+  inf->add_flag("--json", info.json, "the same facts as one JSON object");
+  inf->callback([&] { runInfo(info, std::cout); });
+
+  ExportArgs exportArgs;
+  addExport(app, exportArgs);
 
   try {
     std::vector<std::string> args = argumentsForParsing(app, utf8Arguments(argc, argv));
@@ -129,6 +186,9 @@ int main(int argc, char** argv) {
     // --help belongs to the innermost subcommand named on the line.
     const auto chosen = app.get_subcommands();
     std::cout << (chosen.empty() ? app.help() : chosen.back()->help());
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "qzmap: " << e.what() << " (try qzmap --help)\n";

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 #include "file_io.hpp"
@@ -40,6 +41,7 @@ MapData readDescription(const fs::path& folder) {
   map.heightRange = std::int32_t(integerField(doc, "heightRange", kMinHeightRange, kMaxHeightRange, file));
   map.seaLevel = std::uint32_t(integerField(doc, "seaLevel", 0, kMaxSeaLevel, file));
   if (doc.contains("heightOffset")) integerField(doc, "heightOffset", kHeightOffset, kHeightOffset, file);
+  if (doc.contains("seed")) map.seed = std::uint32_t(integerField(doc, "seed", 0, UINT32_MAX, file));
   return map;
 }
 
@@ -74,7 +76,7 @@ void checkLandMask(const MapData& map, const fs::path& path) {
 
 MapData MapData::sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,
                        std::uint32_t seaLevel) {
-  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}};
+  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}, {}};
   map.grid.assign((std::size_t(rows) + 1) * (std::size_t(cols) + 1), 0);
   map.levels.assign(std::size_t(rows) * std::size_t(cols), 0);
   map.landMask.assign(map.levels.size(), 0);
@@ -110,11 +112,12 @@ MapData loadMap(const fs::path& folder) {
 }
 
 std::vector<MapFile> encodeMap(const MapData& map) {
-  const json doc = {{"rows", map.rows},
-                    {"cols", map.cols},
-                    {"heightRange", map.heightRange},
-                    {"seaLevel", map.seaLevel},
-                    {"heightOffset", kHeightOffset}};
+  json doc = {{"rows", map.rows},
+              {"cols", map.cols},
+              {"heightRange", map.heightRange},
+              {"seaLevel", map.seaLevel},
+              {"heightOffset", kHeightOffset}};
+  if (map.seed) doc["seed"] = *map.seed;
   const std::string text = doc.dump(2) + "\n";
 
   Gray16 heights{map.cols + 1, map.rows + 1, std::vector<std::uint16_t>(map.grid.size())};

@@ -1,5 +1,6 @@
 // A map on disk is a folder a person can open:
-//   map.json     {"rows", "cols", "heightRange", "seaLevel", "heightOffset"}
+//   map.json     {"rows", "cols", "heightRange", "seaLevel", "heightOffset",
+//                 and for a generated map "seed"}
 //   levels.png   the level map, 8-bit grayscale, cols x rows pixels
 //   land.png     the land mask, 8-bit grayscale (255 land, 0 sea)
 //   heights.png  the height grid, 16-bit grayscale, (cols+1) x (rows+1)
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "images.hpp"
@@ -40,6 +42,11 @@ struct MapData {
   std::vector<std::int16_t> grid;     // (rows+1) x (cols+1)
   std::vector<std::uint8_t> levels;   // rows x cols
   std::vector<std::uint8_t> landMask; // rows x cols
+  // The second of the library's clock that the generator was seeded with;
+  // none for an imported map, a map written before seeds were recorded, or
+  // a generation whose second is not known. Edits keep it: it names the
+  // generation the map began as.
+  std::optional<std::uint32_t> seed;
 
   // Zero-filled buffers for a rows x cols map.
   static MapData sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,

@@ -1,47 +1,77 @@
 #include "relief_render.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <numbers>
+#include <limits>
 
 #include "gl_headers.hpp"
 #include "offscreen_gl.hpp"
+#include "tool_error.hpp"
 
 namespace qz::tool {
 namespace {
 
-constexpr double kFieldOfViewDegrees = 34.0;
-constexpr float kElevationDegrees = 42.0f;  // camera above the horizon
-constexpr float kDistance = 3.3f;           // in half map sides
 constexpr float kSky[3] = {0.16f, 0.18f, 0.22f};
 
-// Halfway between the lowest and the highest level of the relief, so that
-// the camera looks at its middle whatever the sea level.
-float middleLevel(const MapData& map) {
-  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
-  const float scale = float(std::max(map.heightRange >> 8, 1));
-  return (float(*lowest) + float(*highest)) / (2.0f * scale);
+// round(sample / heightScale), ties to even, as the library takes levels.
+std::int32_t previewLevel(std::int16_t sample, std::int32_t heightScale) {
+  return std::int32_t(std::nearbyint(double(sample) / double(heightScale)));
+}
+
+bool isFinite(const Matrix4& m) {
+  return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Up to kBands x kBands blocks of the grid, neighbours sharing their edge
+// samples, each with its own box: they hug the relief much closer than the
+// map's one box, whose top and bottom only its highest and lowest points reach.
+constexpr std::int32_t kBands = 32;
+
+std::int32_t bandEdge(std::int32_t side, std::int32_t band) {
+  return std::int32_t(std::int64_t{side} * band / std::min(side, kBands));
+}
+
+std::vector<SceneBox> reliefBlocks(const MapData& map, float exaggeration) {
+  const std::int32_t heightScale = std::max(map.heightRange >> 8, 1);
+  const std::size_t stride = std::size_t(map.cols) + 1;
+  std::vector<SceneBox> boxes;
+  for (std::int32_t i = 0; i < std::max(std::min(map.rows, kBands), 1); ++i) {
+    for (std::int32_t j = 0; j < std::max(std::min(map.cols, kBands), 1); ++j) {
+      GridBlock block{bandEdge(map.rows, i), bandEdge(map.rows, i + 1), bandEdge(map.cols, j),
+                      bandEdge(map.cols, j + 1), 0, 0};
+      if (map.rows == 0) block.lastRow = 0;
+      if (map.cols == 0) block.lastCol = 0;
+      std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+      std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+      for (std::int32_t r = block.firstRow; r <= block.lastRow; ++r) {
+        const auto row = map.grid.begin() + std::ptrdiff_t(std::size_t(r) * stride);
+        const auto [lo, hi] = std::minmax_element(row + block.firstCol, row + block.lastCol + 1);
+        lowest = std::min(lowest, *lo), highest = std::max(highest, *hi);
+      }
+      block.lowestLevel = previewLevel(lowest, heightScale);
+      block.highestLevel = previewLevel(highest, heightScale);
+      boxes.push_back(blockBox(map.rows, map.cols, block, exaggeration));
+    }
+  }
+  return boxes;
 }
 
 void setCamera(const MapData& map, const ReliefView& view) {
-  const double aspect = double(view.width) / double(view.height);
-  const double nearPlane = 0.1, farPlane = 20.0;
-  const double top = nearPlane * std::tan(kFieldOfViewDegrees * std::numbers::pi / 360.0);
+  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
+                                   double(view.width) / double(view.height));
+  if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
+    throw UsageError("--exaggeration", "gives a relief too large to frame");
+  }
+  if (camera.roundingShare * view.height > 0.5) {
+    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
+                                       "(try a smaller one, or --top)");
+  }
   glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glFrustum(-top * aspect, top * aspect, -top, top, nearPlane, farPlane);
-
-  // Scene: rows along -x, columns along +z, levels up y. Turned so that
-  // row 0 lies at the back and column 0 on the left, as in levels.png.
-  const float unit = 2.0f / float(std::max(map.rows, map.cols));
+  glLoadMatrixd(camera.projection.data());
   glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, -kDistance);
-  glRotatef(kElevationDegrees, 1.0f, 0.0f, 0.0f);
-  glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-  glScalef(unit, unit, unit);
-  glTranslatef(0.0f, -middleLevel(map) * view.exaggeration, 0.0f);
+  glLoadMatrixd(camera.modelview.data());
 }
 
 std::vector<std::uint8_t> readTopRowFirst(const OffscreenGl& gl, const ReliefView& view) {
@@ -58,6 +88,21 @@ std::vector<std::uint8_t> readTopRowFirst(const OffscreenGl& gl, const ReliefVie
   return topDown;
 }
 
+// The clear colour as the frame holds it, read back before anything is drawn.
+std::array<std::uint8_t, 3> readPixel() {
+  std::array<std::uint8_t, 3> rgb{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std::uint8_t, 3>& sky) {
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    if (rgb[i] != sky[0] || rgb[i + 1] != sky[1] || rgb[i + 2] != sky[2]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 float defaultExaggeration(const MapData& map) {
@@ -72,6 +117,8 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glReadBuffer(gl->readBuffer());
+  const auto sky = readPixel();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glShadeModel(GL_SMOOTH);
@@ -79,7 +126,12 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   draw(map.grid.data(), map.rows, map.cols, map.heightRange,
        static_cast<std::int32_t>(map.seaLevel), view.exaggeration);
   glFinish();
-  return readTopRowFirst(*gl, view);
+  auto rgb = readTopRowFirst(*gl, view);
+  if (!anyPixelDiffers(rgb, sky)) {
+    throw ToolError("preview", "the relief covers no pixel of the picture from this view "
+                               "(try a smaller --exaggeration, or --top)");
+  }
+  return rgb;
 }
 
 }  // namespace qz::tool

@@ -1,5 +1,5 @@
-// The relief preview: a fixed perspective camera looks down at the centred
-// map, depth test on, and the library's QZDrawPic3D draws the relief.
+// The relief preview: a camera framed on the relief's extent looks at the
+// centred map, depth test on, and the library's QZDrawPic3D draws the relief.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "map_folder.hpp"
 #include "qz_library.hpp"
+#include "relief_camera.hpp"
 
 namespace qz::tool {
 
@@ -14,12 +15,14 @@ struct ReliefView {
   std::int32_t width = 1024;
   std::int32_t height = 768;
   float exaggeration = 0.5f;  // scene units (grid steps) per level
+  CameraAngles angles;
 };
 
 // The default exaggeration: relief about a quarter of the map's side.
 float defaultExaggeration(const MapData& map);
 
-// RGB pixels, row after row, top row first.
+// RGB pixels, row after row, top row first. Throws ToolError when the
+// relief covers no pixel.
 std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
                                        const ReliefView& view);
 

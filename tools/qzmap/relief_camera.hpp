@@ -1,0 +1,71 @@
+// The preview's camera, framed from the relief's extent: a pure function
+// from the scene's bounding box and the chosen view to the two OpenGL
+// matrices, so that the whole box fits the picture at any exaggeration and
+// any aspect.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace qz::tool {
+
+// Column-major, as glLoadMatrixd takes it.
+using Matrix4 = std::array<double, 16>;
+using Point3 = std::array<double, 3>;
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+// a applied to (p, 1): x, y, z, w in clip space.
+std::array<double, 4> transform(const Matrix4& a, const Point3& p);
+
+// Scene coordinates of the library's relief: rows along -x, columns along
+// +z, levels times the exaggeration up y.
+struct SceneBox {
+  Point3 min{}, max{};
+  std::array<Point3, 8> corners() const;
+};
+
+// Sample rows firstRow..lastRow and columns firstCol..lastCol of a map,
+// whose preview levels span lowestLevel..highestLevel.
+struct GridBlock {
+  std::int32_t firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+  std::int32_t lowestLevel = 0, highestLevel = 0;
+};
+
+// The box of every vertex the library draws for a block of a rows x cols
+// map: x and z rounded as the library rounds them, y the level times the
+// exaggeration, rounded and held to 32 bits as the library holds it.
+SceneBox blockBox(std::int32_t rows, std::int32_t cols, const GridBlock& block,
+                  float exaggeration);
+// The whole map's box.
+SceneBox reliefBox(std::int32_t rows, std::int32_t cols, std::int32_t lowestLevel,
+                   std::int32_t highestLevel, float exaggeration);
+
+struct CameraAngles {
+  double azimuthDegrees = 0.0;    // the map turned counter-clockwise, seen from above
+  double elevationDegrees = 42.0;  // camera above the horizon, perspective only
+  double fovDegrees = 34.0;        // vertical field of view, perspective only
+  bool top = false;                // straight down, orthographic
+};
+
+struct Camera {
+  Matrix4 projection{};
+  Matrix4 modelview{};
+  // How far OpenGL's single-precision transform may move a corner in the
+  // picture, as a share of its height: a scene far from the origin
+  // compared with its size (huge exaggerations) gets out of float's reach.
+  double roundingShare = 0.0;
+};
+
+// Share of the picture's half-width and half-height that the box's
+// projection fills along its tighter direction.
+inline constexpr double kFrameFill = 0.96;
+
+// aspect: picture width / height. Every corner of every box lands inside
+// the view volume, and the corners' extent in the picture, centred, spans
+// kFrameFill of it along its tighter axis. Many small boxes around the
+// parts of a relief fit it closer than one around the whole.
+Camera frameBoxes(std::span<const SceneBox> boxes, const CameraAngles& angles, double aspect);
+Camera frameBox(const SceneBox& box, const CameraAngles& angles, double aspect);
+
+}  // namespace qz::tool
