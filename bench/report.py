@@ -108,7 +108,8 @@ EDITS = ("QZInvertHeightMap", "QZMoveSeaLevel", "QZProcessAfterLoad",
          "QZProcessAfterLoadBMP", "QZSwapRows")
 TARGETS = (
     ("QZGenRandom", 4096, "ours_over_peer", {"native": 0.5, "win32-dll": 0.7}),
-    ("QZGenRandom", 4096, "ours_over_limit", {"native": 2.0, "win32-dll": 2.0}),
+    ("QZGenRandom", 4096, "ours_over_limit", {"native": 1.15, "win32-dll": 1.15}),
+    ("QZGenRandom", 8192, "ours_over_limit", {"native": 1.15, "win32-dll": 1.15}),
     ("edits", 4096, "ours_over_limit", {"native": 1.5, "win32-dll": 1.5}),
     ("QZDrawPic3D", 1024, "ours_over_peer", {"native": 1.3, "win32-dll": 1.3}),
     ("QZDrawPic3D", 1024, "ours_over_limit", {"native": 1.3, "win32-bare": 1.3}),

@@ -64,6 +64,12 @@ void settleWideStepSse2(const BandRows&, std::int32_t, std::size_t, std::size_t,
 void settleWideStepAvx2(const BandRows&, std::int32_t, std::size_t, std::size_t,
                         const std::uint32_t*);
 
+// Whether a square's new sample can leave the 16-bit range at this step. Its
+// mean, floor(S/4) or floor(S/3) of a 16-bit sum S, lies within -10923 ..
+// 10922, and a displacement within -s/2 .. s/2 - 1: up to a step of 32768
+// the sample stays within -27307 .. 27305, and the plain sum is the result.
+constexpr bool squareMayOverflow(std::int32_t step) { return step > 32768; }
+
 // The kernels of a level; the caller has checked simdLevelSupported.
 Kernels kernelsFor(SimdLevel level);
 

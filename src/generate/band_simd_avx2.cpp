@@ -59,7 +59,7 @@ void eightSquaresStep2(const BandRows& rows, std::size_t q, const std::uint32_t*
   const Draws d = drawsOfEightSquares<31>(words);
   const __m256i x = load(rows.above + 2 * q), xNext = load(rows.above + 2 * q + 2);
   const __m256i y = load(rows.below + 2 * q), yNext = load(rows.below + 2 * q + 2);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
+  const auto [centre, top, left] = settleSquareLanes<W, false>(x, xNext, y, yNext, d);
   // Lane 1 of each 32-bit group (odd columns) from the new values.
   store(rows.above + 2 * q, _mm256_blend_epi16(x, _mm256_slli_epi32(top, 16), 0xAA));
   store(rows.centre + 2 * q, _mm256_blend_epi16(left, _mm256_slli_epi32(centre, 16), 0xAA));
@@ -87,7 +87,7 @@ void fourSquaresStep4(const BandRows& rows, std::size_t q, const std::uint32_t* 
   const __m256i x = load(rows.above + 4 * q), xNext = load(rows.above + 4 * q + 4);
   const __m256i y = load(rows.below + 4 * q), yNext = load(rows.below + 4 * q + 4);
   const __m256i z = load(rows.centre + 4 * q);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
+  const auto [centre, top, left] = settleSquareLanes<W, false>(x, xNext, y, yNext, d);
   // Lane 0 of each 64-bit group is the corner column, lane 2 the centre's.
   store(rows.above + 4 * q, _mm256_blend_epi16(x, _mm256_slli_epi64(top, 32), 0x44));
   const __m256i withLeft = _mm256_blend_epi16(z, left, 0x11);
@@ -141,6 +141,7 @@ struct WideStep {
 
 // Sixteen squares of a wide step from square q, one per lane (the SSE2
 // kernel does eight the same way).
+template <bool kMayOverflow>
 void sixteenSquaresWide(const BandRows& rows, const WideStep& w, std::size_t q,
                         const std::uint32_t* words) {
   const Draws d = drawsOfSixteenSquaresWide(words, w.shift);
@@ -150,7 +151,7 @@ void sixteenSquaresWide(const BandRows& rows, const WideStep& w, std::size_t q,
   const std::int16_t* b = rows.below + step * q;
   const __m256i x = cornersOfSixteen(a, step), xNext = nextCorners(x, a, step);
   const __m256i y = cornersOfSixteen(b, step), yNext = nextCorners(y, b, step);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
+  const auto [centre, top, left] = settleSquareLanes<W, kMayOverflow>(x, xNext, y, yNext, d);
   std::int16_t centres[16], tops[16], lefts[16];
   store(centres, centre);
   store(tops, top);
@@ -194,8 +195,10 @@ void settleWideStepAvx2(const BandRows& rows, std::int32_t step, std::size_t fir
   std::size_t q = first;
   const std::size_t end = first + count;
   // The last corner read is at column step*(q+16).
+  const auto sixteen =
+      squareMayOverflow(step) ? sixteenSquaresWide<true> : sixteenSquaresWide<false>;
   for (; q + 16 <= end && w.step * (q + 16) <= rows.lastColumn; q += 16)
-    sixteenSquaresWide(rows, w, q, words + 3 * (q - first));
+    sixteen(rows, w, q, words + 3 * (q - first));
   settleWideStepSse2(rows, step, q, end - q, words + 3 * (q - first));
 }
 

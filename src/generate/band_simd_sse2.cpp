@@ -55,7 +55,7 @@ void fourSquaresStep2(const BandRows& rows, std::size_t q, const std::uint32_t* 
   const Draws d = drawsOfFourSquares<31>(words);
   const __m128i x = load(rows.above + 2 * q), xNext = load(rows.above + 2 * q + 2);
   const __m128i y = load(rows.below + 2 * q), yNext = load(rows.below + 2 * q + 2);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
+  const auto [centre, top, left] = settleSquareLanes<W, false>(x, xNext, y, yNext, d);
   const __m128i low = _mm_set1_epi32(0xFFFF);
   store(rows.above + 2 * q, _mm_or_si128(_mm_and_si128(x, low), _mm_slli_epi32(top, 16)));
   store(rows.centre + 2 * q, _mm_or_si128(_mm_and_si128(left, low), _mm_slli_epi32(centre, 16)));
@@ -69,7 +69,7 @@ void twoSquaresStep4(const BandRows& rows, std::size_t q, __m128i dCentre, __m12
   const __m128i x = load(rows.above + 4 * q), xNext = load(rows.above + 4 * q + 4);
   const __m128i y = load(rows.below + 4 * q), yNext = load(rows.below + 4 * q + 4);
   const __m128i z = load(rows.centre + 4 * q);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, {dCentre, dTop, dLeft});
+  const auto [centre, top, left] = settleSquareLanes<W, false>(x, xNext, y, yNext, {dCentre, dTop, dLeft});
   const __m128i lane0 = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
   const __m128i lane2 = _mm_slli_epi64(lane0, 32);
   const __m128i centreLane = _mm_and_si128(_mm_slli_epi64(centre, 32), lane2);
@@ -122,6 +122,7 @@ __m128i nextCorners(__m128i corners, const std::int16_t* p, std::size_t step) {
 // Eight squares of a wide step from square q. Lane k holds square q+k: its
 // corners at columns step*(q+k) and step*(q+k+1), its centre and top edge
 // halfway between, its left edge at the first corner's column.
+template <bool kMayOverflow>
 void eightSquaresWide(const BandRows& rows, std::size_t step, __m128i shift, std::size_t q,
                       const std::uint32_t* words) {
   const Draws d = drawsOfEightSquaresWide(words, shift);
@@ -130,7 +131,7 @@ void eightSquaresWide(const BandRows& rows, std::size_t step, __m128i shift, std
   const std::int16_t* b = rows.below + step * q;
   const __m128i x = cornersOfEight(a, step), xNext = nextCorners(x, a, step);
   const __m128i y = cornersOfEight(b, step), yNext = nextCorners(y, b, step);
-  const auto [centre, top, left] = settleSquareLanes<W>(x, xNext, y, yNext, d);
+  const auto [centre, top, left] = settleSquareLanes<W, kMayOverflow>(x, xNext, y, yNext, d);
   std::int16_t centres[8], tops[8], lefts[8];
   store(centres, centre);
   store(tops, top);
@@ -171,11 +172,12 @@ void settleWideStepSse2(const BandRows& rows, std::int32_t step, std::size_t fir
                         std::size_t count, const std::uint32_t* words) {
   const std::size_t s = std::size_t(step);
   const __m128i shift = _mm_cvtsi32_si128(32 - std::countr_zero(std::uint32_t(step)));
+  const auto eight = squareMayOverflow(step) ? eightSquaresWide<true> : eightSquaresWide<false>;
   std::size_t q = first;
   const std::size_t end = first + count;
   // The last corner read is at column step*(q+8).
   for (; q + 8 <= end && s * (q + 8) <= rows.lastColumn; q += 8)
-    eightSquaresWide(rows, s, shift, q, words + 3 * (q - first));
+    eight(rows, s, shift, q, words + 3 * (q - first));
   settleSquaresScalar(rows, step, q, end - q, words + 3 * (q - first));
 }
 

@@ -43,17 +43,28 @@ struct SquareLanes {
   typename W::V centre, top, left;
 };
 
+// mean + d for lanes that cannot leave the range (squareMayOverflow false),
+// or by settleLanes.
+template <class W, bool kMayOverflow>
+typename W::V settleSquareLane(typename W::V mean, typename W::V d) {
+  if constexpr (kMayOverflow) return settleLanes<W>(mean, d);
+  else return W::addHeights(mean, d);
+}
+
 // x, xNext: the top corners (row f - h, columns t - h and t + h); y, yNext:
 // the bottom ones (row f + h); d: the displacements of centre, top and left.
-template <class W>
+// kMayOverflow: squareMayOverflow of the step.
+template <class W, bool kMayOverflow = true>
 SquareLanes<W> settleSquareLanes(typename W::V x, typename W::V xNext, typename W::V y,
                                  typename W::V yNext, const SquareLanes<W>& d) {
   const auto topEnds = W::addHeights(x, xNext);
   const auto corners = W::addHeights(topEnds, W::addHeights(y, yNext));
-  const auto centre = settleLanes<W>(W::template shiftRightSignedHeights<2>(corners), d.centre);
-  const auto top = settleLanes<W>(floorThirdLanes<W>(W::addHeights(topEnds, centre)), d.top);
-  const auto left =
-      settleLanes<W>(floorThirdLanes<W>(W::addHeights(W::addHeights(x, y), centre)), d.left);
+  const auto centre =
+      settleSquareLane<W, kMayOverflow>(W::template shiftRightSignedHeights<2>(corners), d.centre);
+  const auto top =
+      settleSquareLane<W, kMayOverflow>(floorThirdLanes<W>(W::addHeights(topEnds, centre)), d.top);
+  const auto left = settleSquareLane<W, kMayOverflow>(
+      floorThirdLanes<W>(W::addHeights(W::addHeights(x, y), centre)), d.left);
   return {centre, top, left};
 }
 

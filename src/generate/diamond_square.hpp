@@ -65,36 +65,46 @@ class SubdivisionPass {
   band::WideSquaresFn wideStep_;   // the wide kernel or the scalar rule
 };
 
-// Called after each band of a pass of step 2 with the band's top edge row
-// and its centre row, f - 1 and f.
-struct IgnoreRows {
-  void operator()(std::int32_t, std::int32_t) const {}
+// A run of squares of the last pass (step 2) of a whole-grid subdivision,
+// just settled: its columns of the band's top edge row and centre row are
+// final, since later squares write only columns to their right or rows
+// below.
+struct FinishedRun {
+  std::int32_t topRow;  // f - 1; the centre row is f
+  std::size_t firstColumn;
+  std::size_t columns;
 };
 
-// When the subdivision covers the whole grid, the rows a band of the last
-// pass (step 2) hands to afterStep2Band are final: later bands write only
-// rows below them, so their levels can be taken while they are in cache.
-template <class WordSource, class AfterBand = IgnoreRows>
+struct IgnoreRuns {
+  void operator()(const FinishedRun&) const {}
+};
+
+// Hands each run of squares of the last pass (step 2) to afterStep2Run, in
+// order; the runs are final when the subdivision covers the whole grid.
+template <class WordSource, class AfterRun = IgnoreRuns>
 void subdivide(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
                std::int32_t heightRange, WordSource& source,
-               SimdLevel level = bestSimdLevel(), AfterBand afterStep2Band = {}) {
+               SimdLevel level = bestSimdLevel(), AfterRun afterStep2Run = {}) {
   const band::Kernels kernels = band::kernelsFor(level);
   std::array<std::uint32_t, 2 + 3 * SubdivisionPass::kSquaresPerChunk> words;
   std::int32_t n = 1;
   for (std::int32_t s = heightRange; s > 1; s /= 2, n *= 2) {
     const SubdivisionPass pass(grid, rows, cols, s, kernels);
     for (std::int32_t j = 1; j <= n; ++j) {
+      auto settle = [&](std::size_t first, std::size_t count, const std::uint32_t* from) {
+        pass.settleSquares(j, first, count, from);
+        if (s == 2) afterStep2Run(FinishedRun{2 * j - 2, 2 * first, 2 * count});
+      };
       // The borders' two words lead the band's first chunk.
       std::size_t count = std::min<std::size_t>(std::size_t(n), SubdivisionPass::kSquaresPerChunk);
       drawWords(source, std::span(words).first(2 + 3 * count));
       pass.settleBorders(j, words.data());
-      pass.settleSquares(j, 0, count, words.data() + 2);
+      settle(0, count, words.data() + 2);
       for (std::size_t first = count; first < std::size_t(n); first += count) {
         count = std::min(std::size_t(n) - first, SubdivisionPass::kSquaresPerChunk);
         drawWords(source, std::span(words).first(3 * count));
-        pass.settleSquares(j, first, count, words.data());
+        settle(first, count, words.data());
       }
-      if (s == 2) afterStep2Band(2 * j - 2, 2 * j - 1);
     }
   }
 }

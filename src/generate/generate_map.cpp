@@ -34,23 +34,22 @@ void setStartingHeights(std::span<std::int16_t> grid, std::int32_t rows, std::in
     for (std::int32_t c : {0, cols}) grid[sampleIndex(r, c, cols)] = start;
 }
 
-void deriveLevelRows(std::span<const std::int16_t> grid, std::int32_t first,
-                     std::int32_t last, std::int32_t cols, std::int32_t heightRange,
-                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                     std::span<std::uint8_t> levelMap, SimdLevel level) {
+void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t firstColumn,
+                    std::size_t count, std::int32_t cols, std::int32_t heightRange,
+                    std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
+                    std::span<std::uint8_t> levelMap, SimdLevel level) {
   const std::int32_t scale = heightScale(heightRange);
   const bool shiftable = scale > 0 && std::has_single_bit(std::uint32_t(scale));
-  const int shift = shiftable ? std::countr_zero(std::uint32_t(scale)) : 0;
-  for (std::int32_t r = first; r <= last; ++r) {
-    const auto heights = grid.subspan(sampleIndex(r, 0, cols), std::size_t(cols));
-    const auto levels = levelMap.subspan(cellIndex(r, 0, cols), std::size_t(cols));
-    const auto marks = landMask.subspan(cellIndex(r, 0, cols), std::size_t(cols));
-    if (shiftable && level != SimdLevel::scalar) {
-      levels::deriveRowSse2(heights.data(), levels.data(), marks.data(), heights.size(), shift,
-                            seaLevel);
-    } else {
-      deriveRowScalar(heights, levels, marks, scale, seaLevel);
-    }
+  const std::size_t cell = cellIndex(r, 0, cols) + firstColumn;
+  const auto levels = levelMap.subspan(cell, count);
+  const auto marks = landMask.subspan(cell, count);
+  const int shift = std::countr_zero(std::uint32_t(scale));
+  if (!shiftable || level == SimdLevel::scalar) {
+    deriveRowScalar(std::span(heights, count), levels, marks, scale, seaLevel);
+  } else if (level == SimdLevel::avx2) {
+    levels::deriveRowAvx2(heights, levels.data(), marks.data(), count, shift, seaLevel);
+  } else {
+    levels::deriveRowSse2(heights, levels.data(), marks.data(), count, shift, seaLevel);
   }
 }
 
@@ -58,7 +57,9 @@ void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
                          std::int32_t cols, std::int32_t heightRange,
                          std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
                          std::span<std::uint8_t> levelMap, SimdLevel level) {
-  deriveLevelRows(grid, 0, rows - 1, cols, heightRange, seaLevel, landMask, levelMap, level);
+  for (std::int32_t r = 0; r < rows; ++r)
+    deriveLevelRun(grid.data() + sampleIndex(r, 0, cols), r, 0, std::size_t(cols), cols,
+                   heightRange, seaLevel, landMask, levelMap, level);
 }
 
 void generateSeeded(const GeneratedMap& map, std::int32_t rows,

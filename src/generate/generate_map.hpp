@@ -24,11 +24,12 @@ constexpr std::uint8_t generatedLevel(std::int16_t height,
   return q < 0 ? 0 : q > 255 ? 255 : static_cast<std::uint8_t>(q);
 }
 
-// Fills rows first..last (both included) of the level map and land mask.
-void deriveLevelRows(std::span<const std::int16_t> grid, std::int32_t first,
-                     std::int32_t last, std::int32_t cols, std::int32_t heightRange,
-                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                     std::span<std::uint8_t> levelMap, SimdLevel level);
+// Fills cells firstColumn .. firstColumn+count-1 of row r of the level map
+// and land mask from those heights.
+void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t firstColumn,
+                    std::size_t count, std::int32_t cols, std::int32_t heightRange,
+                    std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
+                    std::span<std::uint8_t> levelMap, SimdLevel level);
 
 // Whether the subdivision computes every sample but the corners: a square
 // of side heightRange, a power of two.
@@ -64,12 +65,16 @@ void generateMap(const GeneratedMap& map, std::int32_t rows, std::int32_t cols,
                  WordSource& nextWord, SimdLevel level = bestSimdLevel()) {
   setStartingHeights(map.heightGrid, rows, cols, heightRange);
   if (coversWholeGrid(rows, cols, heightRange) && rows >= 2) {
-    // The last pass has step 2 and finishes two rows per band.
-    subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level,
-              [&](std::int32_t first, std::int32_t last) {
-                deriveLevelRows(map.heightGrid, first, last, cols, heightRange, seaLevel,
-                                map.landMask, map.levelMap, level);
-              });
+    // The last pass has step 2 and finishes its rows run by run, so their
+    // levels are taken while they are in the first-level cache.
+    const std::int16_t* grid = map.heightGrid.data();
+    auto finish = [&](const FinishedRun& run) {
+      for (std::int32_t r : {run.topRow, run.topRow + 1})
+        deriveLevelRun(grid + sampleIndex(r, std::int32_t(run.firstColumn), cols), r,
+                       run.firstColumn, run.columns, cols, heightRange, seaLevel, map.landMask,
+                       map.levelMap, level);
+    };
+    subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level, finish);
     return;
   }
   subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level);

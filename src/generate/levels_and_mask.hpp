@@ -13,5 +13,8 @@ namespace qz::levels {
 // for c < count.
 void deriveRowSse2(const std::int16_t* heights, std::uint8_t* levels, std::uint8_t* marks,
                    std::size_t count, int shift, std::uint32_t seaLevel);
+// The same with AVX2; the caller has checked that the CPU has it.
+void deriveRowAvx2(const std::int16_t* heights, std::uint8_t* levels, std::uint8_t* marks,
+                   std::size_t count, int shift, std::uint32_t seaLevel);
 
 }  // namespace qz::levels

@@ -102,10 +102,11 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
   std::iota(everyLength.begin(), everyLength.end(), 1);
   const std::vector<std::size_t> aroundSixteen = {7, 8, 9, 15, 16, 17, 24, 33};
   // At the largest step the displacements span the whole 16-bit range and
-  // most results overflow; at the small ones the heights near the limits
-  // make sums wrap and some results overflow.
+  // most results overflow; up to the step below it no result can (the
+  // kernels then add without checking), while heights near the limits make
+  // sums wrap.
   for (auto [step, lengths] : {std::pair{8, everyLength}, {16, everyLength}, {32, everyLength},
-                               {1024, aroundSixteen}, {65536, {8, 16, 17}}}) {
+                               {1024, aroundSixteen}, {32768, {8, 16, 17}}, {65536, {8, 16, 17}}}) {
     ASSERT_TRUE(band::hasWideKernel(step));
     const std::size_t s = std::size_t(step);
     for (std::size_t squares : lengths) {
@@ -147,6 +148,9 @@ TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSix
   EXPECT_EQ(displacement(0u, 65536), INT16_MIN);
   EXPECT_EQ(displacement(0xFFFFFFFFu, 65536), INT16_MAX);
   EXPECT_LT(displacement(0u, 131072), INT16_MIN);
+  // A square's new samples stay inside the 16-bit range up to step 32768.
+  EXPECT_FALSE(band::squareMayOverflow(32768));
+  EXPECT_TRUE(band::squareMayOverflow(65536));
 }
 
 QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandKernels);
@@ -203,22 +207,37 @@ TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld)
 
 QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandWalk);
 
+using DeriveRowFn = void (*)(const std::int16_t*, std::uint8_t*, std::uint8_t*, std::size_t, int,
+                            std::uint32_t);
+
+struct DeriveRowKernel {
+  SimdLevel level;
+  DeriveRowFn derive;
+};
+
 TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
   std::vector<std::int16_t> heights;
   for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) heights.push_back(std::int16_t(h));
-  for (int shift = 0; shift <= 7; ++shift) {
-    for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
-      for (std::size_t count : {heights.size(), std::size_t(37), std::size_t(15), std::size_t(0)}) {
-        const std::size_t offset = heights.size() / 2 - count / 2;  // around height 0
-        std::vector<std::uint8_t> levels(count + 1, 0x77), marks(count + 1, 0x77);
-        levels::deriveRowSse2(heights.data() + offset, levels.data(), marks.data(), count, shift, sea);
-        for (std::size_t c = 0; c < count; ++c) {
-          const std::uint8_t level = generatedLevel(heights[offset + c], std::int32_t{1} << shift);
-          ASSERT_EQ(levels[c], level) << heights[offset + c] << " >> " << shift;
-          ASSERT_EQ(marks[c], landMark(level, sea)) << heights[offset + c] << " sea " << sea;
+  for (const DeriveRowKernel& kernel : {DeriveRowKernel{SimdLevel::sse2, levels::deriveRowSse2},
+                                        DeriveRowKernel{SimdLevel::avx2, levels::deriveRowAvx2}}) {
+    if (!simdLevelSupported(kernel.level)) continue;
+    SCOPED_TRACE(simdLevelName(kernel.level));
+    for (int shift = 0; shift <= 7; ++shift) {
+      for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
+        // Whole registers of either width, with tails of every kind.
+        for (std::size_t count : {heights.size(), std::size_t(63), std::size_t(37), std::size_t(15),
+                                  std::size_t(0)}) {
+          const std::size_t offset = heights.size() / 2 - count / 2;  // around height 0
+          std::vector<std::uint8_t> levels(count + 1, 0x77), marks(count + 1, 0x77);
+          kernel.derive(heights.data() + offset, levels.data(), marks.data(), count, shift, sea);
+          for (std::size_t c = 0; c < count; ++c) {
+            const std::uint8_t level = generatedLevel(heights[offset + c], std::int32_t{1} << shift);
+            ASSERT_EQ(levels[c], level) << heights[offset + c] << " >> " << shift;
+            ASSERT_EQ(marks[c], landMark(level, sea)) << heights[offset + c] << " sea " << sea;
+          }
+          ASSERT_EQ(levels[count], 0x77);
+          ASSERT_EQ(marks[count], 0x77);
         }
-        ASSERT_EQ(levels[count], 0x77);
-        ASSERT_EQ(marks[count], 0x77);
       }
     }
   }
