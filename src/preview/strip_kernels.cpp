@@ -2,33 +2,8 @@
 
 #include <emmintrin.h>
 
-#include <cstring>
-
 namespace qz {
 namespace {
-
-// Samples (r, c) and (r, c+1) in the low 32 bits; the grid is only 2-byte
-// aligned, so the pair is copied.
-__m128i loadPair(const std::int16_t* sample) {
-  std::int32_t bits;
-  std::memcpy(&bits, sample, sizeof bits);
-  return _mm_cvtsi32_si128(bits);
-}
-
-// Pairs of `rows` (at most 4) sample rows, zero pairs for the rest.
-__m128i gatherPairs(const std::int16_t* pairs, std::size_t stride, std::int32_t rows) {
-  __m128i lane[4];
-  for (std::int32_t k = 0; k < 4; ++k)
-    lane[k] = k < rows ? loadPair(pairs + static_cast<std::size_t>(k) * stride) : _mm_setzero_si128();
-  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(lane[0], lane[1]),
-                            _mm_unpacklo_epi32(lane[2], lane[3]));
-}
-
-__m128i gatherFourPairs(const std::int16_t* pairs, std::size_t stride) {
-  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(loadPair(pairs), loadPair(pairs + stride)),
-                            _mm_unpacklo_epi32(loadPair(pairs + 2 * stride),
-                                               loadPair(pairs + 3 * stride)));
-}
 
 // Samples (0 .. 3) x stride of a column, sign-extended to 32-bit lanes.
 __m128i gatherFourSamples(const std::int16_t* column, std::size_t stride) {
@@ -168,25 +143,6 @@ __m128i loadLanes(const std::int32_t* from) {
 }
 
 }  // namespace
-
-void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
-                    const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block) {
-  withLanes(level, y, [&](const auto& levels, const auto& ys) {
-    for (std::int32_t k = 0; k < count; k += 4, pairs += 4 * stride) {
-      const __m128i both =
-          count - k >= 4 ? gatherFourPairs(pairs, stride) : gatherPairs(pairs, stride, count - k);
-      const __m128i right = levels(_mm_srai_epi32(both, 16));
-      const __m128i left = levels(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
-      storeLanes(block.levelsRight + k, right);
-      storeLanes(block.levelsLeft + k, left);
-      if (y.lanes) {
-        const __m128i yRight = ys(right), yLeft = ys(left);
-        storeLanes(block.yPairs + 2 * k, _mm_unpacklo_epi32(yRight, yLeft));
-        storeLanes(block.yPairs + 2 * k + 4, _mm_unpackhi_epi32(yRight, yLeft));
-      }
-    }
-  });
-}
 
 void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t count,
                     const PreviewLevelDivisor& level, const YScaling& y, std::int32_t* levels,

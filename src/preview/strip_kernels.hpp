@@ -25,7 +25,6 @@ inline constexpr std::size_t kStripBlockSlots = kStripBlockRows + 8;
 struct StripBlock {
   std::int32_t levelsRight[kStripBlockSlots];  // column c+1
   std::int32_t levelsLeft[kStripBlockSlots];   // column c
-  std::int32_t yPairs[2 * kStripBlockSlots];   // y of (k, c+1), y of (k, c)
   std::int32_t yRight[kStripBlockSlots];       // y of column c+1, as fillColumnRows gives it
   std::int32_t yLeft[kStripBlockSlots];        // y of column c
   std::uint16_t bandRows[kStripBlockSlots];    // band x (kSteepestSlope + 1)
@@ -210,12 +209,6 @@ inline constexpr auto kQuadColourList = [] {
 inline const QuadColour& blockColour(const StripBlock& block, std::int32_t k) {
   return kQuadColourList[block.bandRows[k] + kSlopeAngles[block.slopeSquares[k]]];
 }
-
-// Levels and, when y.lanes, y of sample rows 0 .. count-1 of a strip:
-// pairs points at (0, c) and (0, c+1), rows are stride samples apart.
-// Rows up to the next multiple of 4 are filled from zero samples.
-void fillSampleRows(const std::int16_t* pairs, std::size_t stride, std::int32_t count,
-                    const PreviewLevelDivisor& level, const YScaling& y, StripBlock& block);
 
 // Levels and, when y.lanes, y of sample rows 0 .. count-1 of one column,
 // rows stride samples apart from column; rows up to the next multiple of 4

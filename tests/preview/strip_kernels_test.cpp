@@ -60,20 +60,18 @@ std::vector<std::int16_t> everySample() {
   return samples;
 }
 
-// Runs fillSampleRows over the samples, a block at a time, and hands every
-// sample with its level and y (y only when the rule has lanes) to check.
+// Runs fillColumnRows over the samples as one column, a block at a time,
+// and hands every sample with its level and y (y only when the rule has
+// lanes) to check.
 template <typename Check>
-void forEverySampleInBlocks(const std::vector<std::int16_t>& samples, const PreviewLevelDivisor& level,
-                            const YScaling& y, Check check) {
-  StripBlock block{};
-  const std::int32_t rows = static_cast<std::int32_t>(samples.size() / 2);
+void forEverySampleInBlocks(const std::vector<std::int16_t>& samples,
+                            const PreviewLevelDivisor& level, const YScaling& y, Check check) {
+  std::int32_t levels[kStripBlockSlots], ys[kStripBlockSlots];
+  const std::int32_t rows = static_cast<std::int32_t>(samples.size());
   for (std::int32_t first = 0; first < rows; first += kStripBlockRows + 1) {
     const std::int32_t count = std::min(kStripBlockRows + 1, rows - first);
-    fillSampleRows(samples.data() + 2 * first, 2, count, level, y, block);
-    for (std::int32_t k = 0; k < count; ++k) {
-      check(samples[2 * (first + k)], block.levelsLeft[k], block.yPairs[2 * k + 1]);
-      check(samples[2 * (first + k) + 1], block.levelsRight[k], block.yPairs[2 * k]);
-    }
+    fillColumnRows(samples.data() + first, 1, count, level, y, levels, ys);
+    for (std::int32_t k = 0; k < count; ++k) check(samples[first + k], levels[k], ys[k]);
   }
 }
 
@@ -92,18 +90,21 @@ TEST(StripKernels, SampleLevelsEqualTheRoundedQuotientForEverySample) {
 }
 
 TEST(StripKernels, PartialBlocksReadOnlyTheirRowsAndPadWithZeroSamples) {
-  // Rows past count are not read: a grid of exactly count rows of pairs.
-  for (std::int32_t count = 1; count <= 9; ++count) {
-    std::vector<std::int16_t> grid(2 * static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<std::int16_t>(300 + 7 * i);
-    StripBlock block{};
-    fillSampleRows(grid.data(), 2, count, levelDivisor(3), yScaling(*exactValue(0.5f)), block);
-    for (std::int32_t k = 0; k < count; ++k) {
-      EXPECT_EQ(block.levelsLeft[k], previewLevel(grid[2 * k], 3)) << count << " " << k;
-      EXPECT_EQ(block.levelsRight[k], previewLevel(grid[2 * k + 1], 3)) << count << " " << k;
+  // Rows past count are not read: a column of exactly count samples, one
+  // stride apart, for the contiguous and the gathered loads.
+  for (const std::size_t stride : {std::size_t{1}, std::size_t{3}}) {
+    for (std::int32_t count = 1; count <= 9; ++count) {
+      std::vector<std::int16_t> grid(stride * static_cast<std::size_t>(count - 1) + 1);
+      for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<std::int16_t>(300 + 7 * i);
+      std::int32_t levels[kStripBlockSlots], ys[kStripBlockSlots];
+      std::fill(std::begin(levels), std::end(levels), -1);
+      fillColumnRows(grid.data(), stride, count, levelDivisor(3), yScaling(*exactValue(0.5f)),
+                     levels, ys);
+      for (std::int32_t k = 0; k < count; ++k)
+        EXPECT_EQ(levels[k], previewLevel(grid[stride * k], 3)) << stride << " " << count << " " << k;
+      for (std::int32_t k = count; k % 4 != 0; ++k)
+        EXPECT_EQ(levels[k], 0) << stride << " " << count << " " << k;
     }
-    for (std::int32_t k = count; k % 4 != 0; ++k)
-      EXPECT_EQ(block.levelsLeft[k] | block.levelsRight[k], 0) << count << " " << k;
   }
 }
 
