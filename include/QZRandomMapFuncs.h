@@ -64,6 +64,11 @@
  * calls on different buffers may run at the same time; QZDrawPic3D must run
  * on the thread whose OpenGL rendering context is current.
  *
+ * Stack: no call needs more than 160 KiB of the calling thread's stack
+ * (QZDrawPic3D keeps about 105 KiB of strip state there rather than on the
+ * heap; the other exports need a few KiB), well within the 1 MiB that
+ * Windows threads reserve by default.
+ *
  * Loading: on process attach the library sets the loading thread's x87
  * control word to round to nearest (ties to even) with a 64-bit mantissa and
  * changes nothing else; nothing happens on thread attach/detach or process

@@ -1,6 +1,7 @@
 // The loaded DLL called from several threads at once, each thread with its
 // own buffers: two generations at the same time, and all seven exports
-// together, give the results of the same calls made one after the other.
+// together, give the results of the same calls made one after the other;
+// and no call needs more of its thread's stack than the header says.
 // Previews are recorded by a stand-in opengl32.dll that keeps each thread's
 // calls apart, as each thread would draw into its own rendering context.
 #include <gtest/gtest.h>
@@ -182,6 +183,55 @@ TEST_F(DllThreads, AllExportsAtOnceGiveTheResultsOfSerialCalls) {
   EXPECT_GT(generations.load(), 3);
   std::printf("%zu calls x %d rounds on each of %d threads, with %d checked generations beside\n",
               calls.size(), kRounds, kWorkers, generations.load());
+}
+
+// The stack a host must leave each call: the header promises that none of
+// the exports needs more than this below its caller's frame.
+constexpr std::size_t kStackBound = 160 * 1024;
+constexpr std::size_t kPaintedStack = 512 * 1024;
+constexpr std::uint8_t kPaint = 0xA5;
+
+// Fills kPaintedStack bytes of stack below the caller's frame with kPaint
+// (mingw probes the pages one after the other, so Windows commits them) and
+// returns the painted area's top end, where the caller's next callee begins.
+__attribute__((noinline)) std::uintptr_t paintStackBelow(std::uintptr_t& lowest) {
+  volatile std::uint8_t area[kPaintedStack];
+  for (std::size_t i = 0; i < kPaintedStack; ++i) area[i] = kPaint;
+  lowest = reinterpret_cast<std::uintptr_t>(&area[0]);
+  return reinterpret_cast<std::uintptr_t>(&area[kPaintedStack - 1]) + 1;
+}
+
+// The deepest byte below top that no longer holds kPaint, as a depth.
+std::size_t stackUsedBelow(std::uintptr_t top, std::uintptr_t lowest) {
+  const auto* bytes = reinterpret_cast<const volatile std::uint8_t*>(lowest);
+  std::size_t i = 0;
+  while (i < top - lowest && bytes[i] == kPaint) ++i;
+  return top - lowest - i;
+}
+
+TEST_F(DllThreads, EveryExportStaysWithinTheStackTheHeaderNames) {
+  RandomMaps random(6062);
+  // Maps large enough for every block, tile and carried column to fill:
+  // the generator's typical square, and an odd one for the other exports.
+  const MapArguments square{512, 512, 512, 100, 0.5f}, odd{600, 333, 1000, 90, 0.5f};
+  std::vector<HostCall> calls;
+  for (const char* name : allExportNames()) {
+    const bool generates = std::string(name) == qz::exportName::QZGenRandom;
+    calls.push_back(mapCall(name, generates ? square : odd, random));
+  }
+  Failures failures;
+  std::thread worker([&] {
+    for (const HostCall& call : calls) {
+      std::uintptr_t lowest = 0;
+      const std::uintptr_t top = paintStackBelow(lowest);
+      runHostCall(call);
+      const std::size_t used = stackUsedBelow(top, lowest);
+      std::printf("%s: %zu bytes of stack\n", call.label.c_str(), used);
+      if (used > kStackBound) failures.add(call.label + " used " + std::to_string(used) + " bytes");
+    }
+  });
+  worker.join();
+  EXPECT_EQ(failures.count(), 0u) << failures.summary();
 }
 
 }  // namespace
