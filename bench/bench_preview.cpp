@@ -14,7 +14,6 @@
 #include "exports_under_bench.hpp"
 #include "generate_map.hpp"
 #include "host_gl.hpp"
-#include "strip_kernels.hpp"
 
 namespace qz::bench {
 namespace {
@@ -51,8 +50,15 @@ class FirstStrip final : public ReliefSink {
   bool done = false;
 };
 
-// A strip's calls as the bare call loop reads them, each quad's three in
-// the layout the preview sends them from.
+// The arguments of a quad's three calls: glColor3f, then glVertex3i for
+// samples (r, c+1) and (r, c).
+struct QuadCalls {
+  float red, green, blue;
+  std::int32_t xRight, yRight, zRight, xLeft, yLeft, zLeft;
+};
+
+// A strip's calls as the bare call loop reads them: each quad's three
+// together, every argument precomputed.
 struct StripCalls {
   std::vector<QuadCalls> quads;
   Vertex closingRight, closingLeft;

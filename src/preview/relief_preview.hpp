@@ -19,8 +19,8 @@ namespace strips {
 
 // A strip is worked out a block of rows at a time: the levels and y of its
 // two sample columns, a column at a time, then the colours of its quads,
-// each in a vector loop of its own, then every argument of the block's
-// calls, which one tight loop sends. Column c+1 is kept for the next strip,
+// each in a vector loop of its own, then the block's calls, one loop that
+// works out each quad's arguments as it sends them. Column c+1 is kept for the next strip,
 // which takes it as its column c, and is read from a tile that holds the
 // samples of the next few columns.
 template <class Sink>
@@ -120,44 +120,35 @@ class StripDrawer {
     std::copy_n(from, samples, to);
   }
 
+  // The block's calls, each quad's arguments worked out as it is sent: a
+  // call into opengl32.dll can wait on the one before it (a counter, a
+  // lock), and a quad's arithmetic then runs in that wait rather than in a
+  // pass of its own. A sink that is only its entry points is copied, so they
+  // are read from this frame rather than through a reference after every
+  // call.
   void drawQuads(std::int32_t first, std::int32_t count, std::int32_t zRight,
-                 std::int32_t zLeft) {
-    fillCalls(first, count, zRight, zLeft);
-    sendCalls(sink_, count);
+                 std::int32_t zLeft) const {
+    if constexpr (std::is_trivially_copyable_v<Sink> && sizeof(Sink) <= 4 * sizeof(void*)) {
+      const std::remove_cv_t<Sink> local = sink_;
+      sendQuads(local, first, count, zRight, zLeft);
+    } else {
+      sendQuads(sink_, first, count, zRight, zLeft);
+    }
   }
 
-  // Every argument of the block's calls, in the order they are sent. Twice
-  // x = rows/2 - r is rows - 2r, halved by the rounding shift. With a strip
-  // to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits hold it,
-  // which spares the 32-bit build a 64-bit shift per quad.
-  void fillCalls(std::int32_t first, std::int32_t count, std::int32_t zRight, std::int32_t zLeft) {
+  // Twice x = rows/2 - r is rows - 2r, halved by the rounding shift. With a
+  // strip to draw (cols >= 1) mapSizes keeps rows below 2^29, so 32 bits
+  // hold it, which spares the 32-bit build a 64-bit shift per quad.
+  template <class To>
+  void sendQuads(To& sink, std::int32_t first, std::int32_t count, std::int32_t zRight,
+                 std::int32_t zLeft) const {
     std::int32_t twiceX = rows_ - 2 * first;
     for (std::int32_t k = 0; k < count; ++k, twiceX -= 2) {
       const QuadColour& colour = blockColour(block_, k);
       const std::int32_t x = roundHalfEvenShift(twiceX, 1);
-      calls_[k] = {colour.red, colour.green, colour.blue, x, block_.yRight[k], zRight,
-                   x, block_.yLeft[k], zLeft};
-    }
-  }
-
-  // The call loop: one contiguous block of arguments, nothing else. A sink
-  // that is only its entry points is copied, so they are read from this
-  // frame rather than through a reference after every call.
-  void sendCalls(Sink& sink, std::int32_t count) const {
-    if constexpr (std::is_trivially_copyable_v<Sink> && sizeof(Sink) <= 4 * sizeof(void*)) {
-      const std::remove_cv_t<Sink> local = sink;
-      sendCallsTo(local, count);
-    } else {
-      sendCallsTo(sink, count);
-    }
-  }
-
-  template <class To>
-  void sendCallsTo(To& sink, std::int32_t count) const {
-    for (const QuadCalls* q = calls_, *end = calls_ + count; q != end; ++q) {
-      sink.colour(q->red, q->green, q->blue);
-      sink.vertex(q->xRight, q->yRight, q->zRight);
-      sink.vertex(q->xLeft, q->yLeft, q->zLeft);
+      sink.colour(colour.red, colour.green, colour.blue);
+      sink.vertex(x, block_.yRight[k], zRight);
+      sink.vertex(x, block_.yLeft[k], zLeft);
     }
   }
 
@@ -169,7 +160,6 @@ class StripDrawer {
   std::int32_t seaLevel_;
   Sink& sink_;
   StripBlock block_{};
-  QuadCalls calls_[kStripBlockRows];
   CarriedColumn carry_;  // filled by each strip before the next reads it
   SampleTile tile_;      // columns tileFirst_ .. tileFirst_ + tileColumns_ - 1
   std::int32_t tileFirst_ = 0, tileColumns_ = 0;

@@ -31,13 +31,6 @@ struct StripBlock {
   std::uint16_t slopeSquares[kStripBlockSlots];  // min(capped d, kSlopeTableSize - 1)
 };
 
-// The arguments of a quad's three calls: glColor3f, then glVertex3i for
-// samples (r, c+1) and (r, c).
-struct QuadCalls {
-  float red, green, blue;
-  std::int32_t xRight, yRight, zRight, xLeft, yLeft, zLeft;
-};
-
 // Sample rows whose levels and y a strip hands to the next one: its column
 // c+1 is the next strip's column c, so each sample of these rows is worked
 // out once per call. Rows beyond are worked out by both strips; the carry
