@@ -65,7 +65,7 @@
  * on the thread whose OpenGL rendering context is current.
  *
  * Stack: no call needs more than 160 KiB of the calling thread's stack
- * (QZDrawPic3D keeps about 105 KiB of strip state there rather than on the
+ * (QZDrawPic3D keeps about 100 KiB of strip state there rather than on the
  * heap; the other exports need a few KiB), well within the 1 MiB that
  * Windows threads reserve by default.
  *
