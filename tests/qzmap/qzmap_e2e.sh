@@ -930,8 +930,11 @@ camera)
   # both edges (the box's projection fills 96% of it; the relief, inside
   # its box, less where its highest and lowest points lie inside, and the
   # tip of a peak is thinner than a pixel). From above, the map fills a
-  # square picture.
-  ok generate g --size 256
+  # square picture. How near a peak's tip comes to the edge depends on the
+  # map, so the case uses one fixed map: on some maps a needle of a peak,
+  # thinner than a pixel, leaves 23% of a 400 x 100 picture above the
+  # visible relief at exaggeration 10.
+  ok generate g --size 256 --seed 26
   while IFS='|' read -r view tight; do
     # shellcheck disable=SC2086
     ok preview g view.png $view
