@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "height_inversion.hpp"
 #include "map_model.hpp"
 
 namespace qz::tool {
@@ -29,8 +30,8 @@ std::size_t cellsWrappedByInversion(const MapData& map) {
   for (std::int32_t r = 0; r < map.rows; ++r) {
     for (std::int32_t c = 0; c < map.cols; ++c) {
       const std::int16_t h = map.grid[qz::sampleIndex(r, c, map.cols)];
-      const std::int32_t inverted = qz::wrapToHeight(std::int64_t{map.heightRange} - 1 - h);
-      const std::int32_t quotient = inverted / scale;  // C++ truncates toward zero
+      // The level before invertedLevel keeps its low 8 bits.
+      const std::int32_t quotient = qz::invertedHeight(h, map.heightRange) / scale;
       wrapped += quotient < 0 || quotient > 255;
     }
   }
