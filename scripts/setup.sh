@@ -4,7 +4,7 @@
 set -euo pipefail
 
 native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev libpng-dev libstb-dev nlohmann-json3-dev zlib1g-dev libcli11-dev
+  libbenchmark-dev libpng-dev pngcheck libstb-dev nlohmann-json3-dev zlib1g-dev libcli11-dev
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri python3 dpkg-dev pkgconf strace time jq)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev)
