@@ -39,11 +39,23 @@ unsigned threadsFor(unsigned requested) {
 EncodeOptions optionsFor(PictureKind kind, unsigned threads) {
   EncodeOptions options;
   options.threads = threads;
+  // Measured on generated, inverted and imported maps of 256 to 4096 and on
+  // previews (docs/performance.md): the fastest choice whose files stay
+  // within 1.05 x libpng's default output on every one.
   switch (kind) {
-    case PictureKind::Heights:
+    case PictureKind::Heights:  // smooth 16-bit terrain: the row above predicts best
     case PictureKind::Levels:
-    case PictureKind::LandMask:
-    case PictureKind::Preview:
+      options.filter = RowFilter::Up;
+      options.level = 6;
+      break;
+    case PictureKind::LandMask:  // long runs of 0 and 255: run lengths alone
+      options.filter = RowFilter::None;
+      options.level = 1;
+      options.strategy = DeflateStrategy::Rle;
+      break;
+    case PictureKind::Preview:  // flat-shaded quads: repeats that level 1 finds
+      options.filter = RowFilter::None;
+      options.level = 1;
       break;
   }
   return options;
