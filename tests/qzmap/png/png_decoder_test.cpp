@@ -156,6 +156,14 @@ std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height, s
   return png;
 }
 
+// png with an ancillary chunk of its own ("qaNt", no data) before IHDR.
+std::vector<std::uint8_t> ancillaryChunkFirst(const std::vector<std::uint8_t>& png) {
+  static constexpr std::uint8_t kChunk[] = {0, 0, 0, 0, 'q', 'a', 'N', 't', 0x82, 0x40, 0x6E, 0x5C};
+  std::vector<std::uint8_t> out = png;
+  out.insert(out.begin() + 8, std::begin(kChunk), std::end(kChunk));
+  return out;
+}
+
 TEST(Decoders, RefusalsNameTheRealReason) {
   const std::vector<std::uint8_t> good = referenceEncode(gray8());
   const std::size_t idatAt = 8 + 25;  // the first chunk after IHDR
@@ -170,11 +178,13 @@ TEST(Decoders, RefusalsNameTheRealReason) {
   const std::vector<Case> cases{
       {"empty", {}, "is not an image (empty file)"},
       {"text", {text.begin(), text.end()}, "is not an image (not a PNG file)"},
-      {"signature alone", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), "is not an image ("},
       {"0 x 0", pngHeader(0, 0), "has no pixels (its header says 0 x 0 pixels)"},
       {"7 x 0", pngHeader(7, 0), "has no pixels (its header says 7 x 0 pixels)"},
       {"100000 x 100000", pngHeader(100000, 100000), "is 100000 x 100000 pixels, more than any map needs"},
       {"4098 x 4097", pngHeader(4098, 4097), "is 4098 x 4097 pixels, more than any map needs"},
+      {"signature alone", std::vector<std::uint8_t>(good.begin(), good.begin() + 8),
+       "is not an image (its first chunk is not IHDR)"},
+      {"a chunk before IHDR", ancillaryChunkFirst(good), "is not an image (its first chunk is not IHDR)"},
       {"bit depth 3", pngHeader(2, 2, 3), "is not an image ("},
       {"colour type 5", pngHeader(2, 2, 8, 5), "is not an image ("},
       {"IHDR checksum", withByte(good, 8 + 21, good[8 + 21] ^ 1), "is not an image ("},

@@ -114,9 +114,13 @@ void start(Reader& reader, std::span<const std::uint8_t> file, std::uint64_t max
   if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
     throw PngError("is not an image (not a PNG file)");
   }
-  // The size first, in the words of the reader that checks it before it
-  // reads the whole file; libpng then checks the header as a whole.
-  if (const std::optional<Header> header = readHeader(file)) checkPixelCount(header->width, header->height, maxPixels);
+  // The format puts IHDR first; libpng lets ancillary chunks come before
+  // it, which would hide the size from a reader that judges a file by its
+  // first bytes. The size is checked first, in that reader's words; libpng
+  // then checks the header as a whole.
+  const std::optional<Header> header = readHeader(file);
+  if (!header) throw PngError("is not an image (its first chunk is not IHDR)");
+  checkPixelCount(header->width, header->height, maxPixels);
   reader.readInfo();
   checkPixelCount(reader.width(), reader.height(), maxPixels);
 }
