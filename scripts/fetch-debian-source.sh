@@ -13,10 +13,12 @@ set -euo pipefail
 package=$1
 dir=$(mkdir -p "$2" && cd "$2" && pwd)
 
+# shellcheck source=/dev/null
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$codename" ] || { echo "fetch-debian-source: /etc/os-release names no release" >&2; exit 1; }
 
 # One stanza per archive and suite, with the components configured for it.
+# shellcheck disable=SC2016  # $(...) are apt's format fields, not the shell's
 sources=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
   awk -v codename="$codename" '
     $2 == codename || index($2, codename "-") == 1 {
