@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qz/map_rules.h"
+
 namespace qz::tool {
 namespace {
 
@@ -42,6 +44,49 @@ TEST(BlockBox, PlacesABlocksSamplesAsTheLibraryPlacesThem) {
   EXPECT_EQ(box.max, (Point3{1, 12, 2}));
   EXPECT_EQ(blockBox(4, 5, {0, 1, 1, 2, 0, 0}, 1.0f).min[2], -2.0);
   EXPECT_EQ(blockBox(4, 5, {0, 1, 1, 2, 0, 0}, 1.0f).max[2], 0.0);
+}
+
+// Every vertex the library draws for a map lies in one of the map's blocks,
+// and together the blocks reach exactly as far as the map's own box.
+TEST(ReliefBlocks, HoldEveryVertexAndSpanTheMapsBox) {
+  struct Shape {
+    std::int32_t rows, cols;
+  };
+  std::uint32_t state = 7;
+  for (const Shape shape : {Shape{1, 1}, Shape{3, 5}, Shape{31, 33}, Shape{100, 64}}) {
+    MapData map = MapData::sized(shape.rows, shape.cols, 767, 100);
+    for (std::int16_t& h : map.grid) h = std::int16_t((state = state * 1664525u + 1013904223u) >> 20);
+    const float exaggeration = 0.75f;
+    const std::vector<SceneBox> blocks = reliefBlocks(map, exaggeration);
+    EXPECT_EQ(blocks.size(), std::size_t(std::min(shape.rows, kBlocksPerSide)) *
+                                 std::size_t(std::min(shape.cols, kBlocksPerSide)));
+    const std::int32_t scale = qzHeightScale(map.heightRange);
+    std::int32_t lowest = kInt32Max, highest = kInt32Min;
+    for (std::int32_t r = 0; r <= shape.rows; ++r) {
+      for (std::int32_t c = 0; c <= shape.cols; ++c) {
+        const std::int32_t level = qzPreviewLevel(map.grid[qzSampleIndex(r, c, shape.cols)], scale);
+        lowest = std::min(lowest, level), highest = std::max(highest, level);
+        const Point3 vertex{double(qzSceneX(shape.rows, r)), double(qzSceneY(level, exaggeration)),
+                            double(qzSceneZ(shape.cols, c))};
+        const bool inside = std::any_of(blocks.begin(), blocks.end(), [&](const SceneBox& box) {
+          for (std::size_t i = 0; i < 3; ++i) {
+            if (vertex[i] < box.min[i] || vertex[i] > box.max[i]) return false;
+          }
+          return true;
+        });
+        ASSERT_TRUE(inside) << "sample (" << r << ", " << c << ") of " << shape.rows << " x " << shape.cols;
+      }
+    }
+    SceneBox all = blocks.front();
+    for (const SceneBox& box : blocks) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        all.min[i] = std::min(all.min[i], box.min[i]), all.max[i] = std::max(all.max[i], box.max[i]);
+      }
+    }
+    const SceneBox whole = reliefBox(shape.rows, shape.cols, lowest, highest, exaggeration);
+    EXPECT_EQ(all.min, whole.min);
+    EXPECT_EQ(all.max, whole.max);
+  }
 }
 
 struct FramingCase {
