@@ -3,7 +3,7 @@
 // to disk, renames over an existing name, folder flushes, pieces of a file
 // read with its size known up front, and a lock on a folder. Every failure
 // throws a ToolError naming the path and carrying the system's own reason.
-// Each call that changes the disk is one write step (write_steps.hpp).
+// Each call that changes the disk is one write step (platform/write_steps.hpp).
 #pragma once
 
 #include <cstdint>

@@ -25,7 +25,7 @@ inline constexpr const char* kHeightsPng = "heights.png";
 
 // Reads and cross-checks a map folder; throws ToolError naming the file at
 // fault when a file is missing, malformed or disagrees with the others.
-// It neither locks nor recovers the folder: map_store.hpp opens maps.
+// It neither locks nor recovers the folder: store/map_store.hpp opens maps.
 MapData loadMap(const std::filesystem::path& folder);
 
 // The map's four files, named and encoded, map.json first.
