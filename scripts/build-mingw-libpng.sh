@@ -16,12 +16,16 @@ if [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/png.h" ]; then
   echo "$prefix"
   exit 0
 fi
-source "$root/scripts/debian-source.sh"
 log=$deps/libpng-$triple.log
 : >"$log"
 fail() { echo "libpng: $1 failed; the end of $log:" >&2; tail -30 "$log" >&2; exit 1; }
 
-dsc=$(debian_source_fetch "$deps" libpng1.6 'libpng1.6_*.dsc' 2>>"$log") || fail "fetching the source"
+dsc=$(find "$deps" -maxdepth 1 -name 'libpng1.6_*.dsc' | head -n 1)
+if [ -z "$dsc" ]; then
+  "$root/scripts/fetch-debian-source.sh" libpng1.6 "$deps" >>"$log" 2>&1 || fail "fetching the source"
+  dsc=$(find "$deps" -maxdepth 1 -name 'libpng1.6_*.dsc' | head -n 1)
+fi
+[ -n "$dsc" ] || fail "finding libpng1.6's .dsc"
 src=$deps/libpng-src
 if [ ! -f "$src/CMakeLists.txt" ]; then
   rm -rf "$src"
