@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "png_decoder.hpp"
-#include "png_encoder.hpp"
+#include "codec/png_decoder.hpp"
+#include "codec/png_encoder.hpp"
 
 using namespace qz::png;
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 
 #include "fuzz_check.hpp"
 #include "fuzz_input.hpp"
-#include "png_decoder.hpp"
-#include "png_encoder.hpp"
-#include "png_header.hpp"
+#include "codec/png_decoder.hpp"
+#include "codec/png_encoder.hpp"
+#include "codec/png_header.hpp"
 
 using namespace qz::fuzz;
 using namespace qz::png;
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       const Gray16 image = decodeGray16(file, kMaxPixels);
       checkImage(image, file);
-      checkRoundTrip(image, decodeGray16, encodeGray16);
+      checkRoundTrip(image, decodeGray16, static_cast<std::vector<std::uint8_t> (*)(const Gray16&, const EncodeOptions&)>(encodeGray16));
     }
   } catch (const PngError&) {
     // a refusal: what the decoders are for

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "codec/images.hpp"
 #include "commands/edit_commands.hpp"
 #include "commands/export_command.hpp"
 #include "commands/generate_command.hpp"
@@ -52,6 +53,25 @@ std::uint32_t seedFromText(const std::string& text) {
     throw UsageError("--seed " + text, "is not a whole number from 0 to 4294967295");
   }
   return seed;
+}
+
+// --threads N on every command that writes: the threads that encode its
+// PNG files, in decimal, 1 to 1024 (default: one per core).
+void addThreads(CLI::App* cmd) {
+  cmd->add_option_function<std::string>(
+         "--threads",
+         [](const std::string& text) {
+           unsigned threads = 0;
+           const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+           if (text.empty() || error != std::errc() || end != text.data() + text.size() || threads < 1 ||
+               threads > 1024) {
+             throw UsageError("--threads " + text, "is not a whole number from 1 to 1024");
+           }
+           setCodingThreads(threads);
+         },
+         "threads that encode the PNG files, 1..1024 (default: one per core); the files are the "
+         "same for any number")
+      ->type_name("N");
 }
 
 // invert and flip have no options of their own.
@@ -209,18 +229,20 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
          "the second of the library's clock to seed from, 0..4294967295, as map.json's "
          "\"seed\" records it (default: the clock now)")
       ->type_name("UINT");
+  addThreads(cmd);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 
 void addImport(CLI::App& app, ImportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "import", "make a map from a picture of its levels (grayscale as it is, colour as luma)");
-  addPath(cmd, "IMAGE", args.image, "PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file")
+  addPath(cmd, "IMAGE", args.image, "PNG, or binary PGM or PPM (P5, P6) file")
       ->required();
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
   cmd->add_option("-r,--height-range", args.heightRange,
                   "height range, 256..32768 (default: the larger side, at least 256)");
   cmd->add_option("-l,--sea-level", args.seaLevel, kSeaHelp)->capture_default_str();
+  addThreads(cmd);
   cmd->callback([&args] { runImport(args, std::cout); });
 }
 
@@ -231,6 +253,7 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "-o,--out", args.out, kOutHelp);
   if (addOptions) addOptions(cmd, args);
+  addThreads(cmd);
   cmd->callback([&args, run] { run(args, std::cout); });
 }
 
@@ -239,6 +262,7 @@ void addPreview(CLI::App& app, PreviewArgs& args) {
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "PNG", args.png, kPngHelp)->required();
   addPreviewOptions(cmd, args);
+  addThreads(cmd);
   cmd->callback([&args] { runPreview(args, std::cout); });
 }
 
@@ -249,6 +273,7 @@ void addRun(CLI::App& app, RunArgs& args) {
       "run", "apply several steps to a map in memory, reading and writing it once");
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "-o,--out", args.out, kOutHelp);
+  addThreads(cmd);
   cmd->prefix_command();
   cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
               ", each followed by\n"
@@ -295,6 +320,7 @@ void addExport(CLI::App& app, ExportArgs& args) {
   cmd->add_option("-e,--exaggeration", args.exaggeration,
                   "obj: grid steps of height per level (default: the map's side / 1024, "
                   "as in preview)");
+  addThreads(cmd);
   cmd->callback([&args] { runExport(args, std::cout); });
 }
 

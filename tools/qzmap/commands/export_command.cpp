@@ -92,7 +92,7 @@ void runExport(const ExportArgs& args, std::ostream& out) {
   if (format == ExportFormat::obj && args.extent == HeightExtent::cells) {
     throw UsageError("--cells", "applies to raw and PNG exports only");
   }
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load({.heights = true});
   const std::string what = format == ExportFormat::raw   ? exportRaw(map, args)
                            : format == ExportFormat::png ? exportPng(map, args)
                                                          : exportObj(map, args);

@@ -46,7 +46,7 @@ ReliefView reliefView(const PreviewArgs& args, const MapData& map) {
 
 void runPreview(const PreviewArgs& args, std::ostream& out) {
   checkPreviewArgs(args);
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load({.heights = true});
   writePreview(renderPreview(qzLibrary(), map, reliefView(args, map), args.png, displayName(args.map)),
                out);
 }

@@ -30,9 +30,9 @@ MapEdit prepare(const QzLibrary& lib, const RunStep& step, const std::string& of
       case StepKind::flip: return flipEdit(lib);
       case StepKind::preview:
         lib.need(lib.QZDrawPic3D);
-        return [&lib, &pictures = afterwards.pictures, args = step.preview, of](MapData& map) {
-          pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
-        };
+        return {{.heights = true}, {}, [&lib, &pictures = afterwards.pictures, args = step.preview, of](MapData& map) {
+                  pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
+                }};
     }
   } catch (const ToolError& e) {
     throw ToolError(step.label, e.what());
@@ -52,14 +52,12 @@ void runSteps(const RunArgs& args, std::ostream& out) {
     edits.push_back(prepare(lib, step, of, afterwards));
     if (step.kind != StepKind::preview) changes += (changes.empty() ? "" : " + ") + step.name;
   }
-  const MapEdit all = [&edits](MapData& map) {
-    for (const MapEdit& edit : edits) edit(map);
-  };
+  const MapEdit all = inTurn(edits);
 
   if (changes.empty() && !args.out) {
     // Pictures only: the map is read, never written.
-    MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
-    all(map);
+    MapData map = OpenMap(args.map, OpenMap::Access::read, out).load(all.reads);
+    all.apply(map);
   } else {
     editMap(args.map, args.out, out, changes.empty() ? "unchanged" : changes, all);
   }

@@ -39,6 +39,10 @@ MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps);
 MapEdit seaEdit(const QzLibrary& lib, const SeaTarget& target);  // target checked
 MapEdit flipEdit(const QzLibrary& lib);
 
+// The edits one after the other: a part an earlier one changes is not read
+// for a later one.
+MapEdit inTurn(const std::vector<MapEdit>& edits);
+
 // warnOfWrappedLevels for each inversion in turn.
 void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings);
 

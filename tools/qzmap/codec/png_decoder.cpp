@@ -1,4 +1,4 @@
-#include "png_decoder.hpp"
+#include "codec/png_decoder.hpp"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "png_header.hpp"
+#include "codec/png_header.hpp"
 
 namespace qz::png {
 namespace {
@@ -134,18 +134,23 @@ Image<Pixel> emptyImage(const Reader& reader) {
 
 // Every pass's rows straight into the picture: libpng merges the passes of
 // an interlaced file in place.
-template <class Pixel>
-void readRowsInto(Reader& reader, Image<Pixel>& image, int passes) {
-  auto* first = reinterpret_cast<std::uint8_t*>(image.pixels.data());
-  const std::size_t rowBytes = std::size_t(image.width) * sizeof(Pixel);
+void readRowsInto(Reader& reader, std::uint8_t* first, std::size_t rowBytes, std::uint32_t height,
+                  int passes) {
   for (int pass = 0; pass < passes; ++pass) {
-    for (std::int32_t r = 0; r < image.height; ++r) reader.readRow(first + std::size_t(r) * rowBytes);
+    for (std::uint32_t r = 0; r < height; ++r) reader.readRow(first + std::size_t(r) * rowBytes);
   }
 }
 
 template <class Pixel>
-Image<Pixel> decodeSingleGray(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
-  Reader reader(file);
+void readRowsInto(Reader& reader, Image<Pixel>& image, int passes) {
+  readRowsInto(reader, reinterpret_cast<std::uint8_t*>(image.pixels.data()),
+               std::size_t(image.width) * sizeof(Pixel), std::uint32_t(image.height), passes);
+}
+
+// A reader set to give rows of one gray sample of Pixel's size each; the
+// passes to read.
+template <class Pixel>
+int startSingleGray(Reader& reader, std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
   start(reader, file, maxPixels);
   const bool sixteen = sizeof(Pixel) == 2;
   if (reader.colourType() != PNG_COLOR_TYPE_GRAY || (reader.bitDepth() == 16) != sixteen ||
@@ -158,6 +163,13 @@ Image<Pixel> decodeSingleGray(std::span<const std::uint8_t> file, std::uint64_t 
   if (reader.updatedRowBytes() != std::size_t(reader.width()) * sizeof(Pixel)) {
     throw PngError("cannot be decoded (unexpected row size)");
   }
+  return passes;
+}
+
+template <class Pixel>
+Image<Pixel> decodeSingleGray(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
+  Reader reader(file);
+  const int passes = startSingleGray<Pixel>(reader, file, maxPixels);
   Image<Pixel> image = emptyImage<Pixel>(reader);
   readRowsInto(reader, image, passes);
   reader.readEnd();
@@ -185,6 +197,22 @@ Gray8 decodeGray8(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
 
 Gray16 decodeGray16(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
   return decodeSingleGray<std::uint16_t>(file, maxPixels);
+}
+
+void decodeGray16Into(std::span<const std::uint8_t> file, std::uint64_t maxPixels,
+                      std::span<std::uint16_t> samples, std::uint16_t sampleXor) {
+  Reader reader(file);
+  const int passes = startSingleGray<std::uint16_t>(reader, file, maxPixels);
+  if (std::uint64_t(reader.width()) * reader.height() != samples.size()) {
+    throw PngError("is " + std::to_string(reader.width()) + " x " + std::to_string(reader.height()) +
+                   " pixels, not the " + std::to_string(samples.size()) + " samples expected");
+  }
+  readRowsInto(reader, reinterpret_cast<std::uint8_t*>(samples.data()), std::size_t(reader.width()) * 2,
+               reader.height(), passes);
+  reader.readEnd();
+  if (sampleXor != 0) {
+    for (std::uint16_t& sample : samples) sample ^= sampleXor;
+  }
 }
 
 Gray8 decodeAsGray(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {

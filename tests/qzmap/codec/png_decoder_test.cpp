@@ -1,6 +1,6 @@
 // The decoders: which PNGs each accepts, what it makes of them, and the
 // reason it gives for each refusal.
-#include "png_decoder.hpp"
+#include "codec/png_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "png_encoder.hpp"
-#include "png_header.hpp"
+#include "codec/png_encoder.hpp"
+#include "codec/png_header.hpp"
 #include "png_reference.hpp"
 
 namespace qz::png {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "png_encoder.hpp"
-#include "png_rows.hpp"
+#include "codec/png_encoder.hpp"
+#include "codec/png_rows.hpp"
 
 namespace qz::png {
 

@@ -1,4 +1,4 @@
-#include "row_filters.hpp"
+#include "codec/row_filters.hpp"
 
 #include <cstdlib>
 #include <cstring>

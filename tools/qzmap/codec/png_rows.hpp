@@ -1,5 +1,8 @@
 // A picture in memory as the rows of a PNG: samples most significant byte
-// first. 8-bit pictures already are; 16-bit ones are turned row by row.
+// first. 8-bit pictures already are; 16-bit ones are turned row by row, and
+// may have bits flipped on the way (a signed height h is stored as
+// h + 32768, which is h's bits with the top one flipped), so that no copy
+// of the samples is made to write them.
 #pragma once
 
 #include <bit>
@@ -7,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "png_header.hpp"
+#include "codec/png_header.hpp"
 
 namespace qz::png {
 
@@ -18,6 +21,7 @@ struct PngRows {
   ColourType colour = ColourType::Gray;
   unsigned channels = 1;
   const void* samples = nullptr;  // width x height x channels, in the host's byte order
+  std::uint16_t sampleXor = 0;    // flipped in every 16-bit sample as it is written
 
   unsigned pixelBytes() const { return channels * bitDepth / 8; }
   std::size_t rowBytes() const { return std::size_t(width) * pixelBytes(); }
@@ -27,10 +31,14 @@ struct PngRows {
   // (rowBytes()) when its samples must be turned.
   std::span<const std::uint8_t> row(std::uint32_t r, std::uint8_t* scratch) const {
     const auto* bytes = static_cast<const std::uint8_t*>(samples) + std::size_t(r) * rowBytes();
-    if (bitDepth == 8 || std::endian::native == std::endian::big) return {bytes, rowBytes()};
-    for (std::size_t i = 0; i < rowBytes(); i += 2) {
-      scratch[i] = bytes[i + 1];
-      scratch[i + 1] = bytes[i];
+    if (bitDepth == 8 || (std::endian::native == std::endian::big && sampleXor == 0)) {
+      return {bytes, rowBytes()};
+    }
+    const auto* in = static_cast<const std::uint16_t*>(samples) + std::size_t(r) * width * channels;
+    for (std::size_t i = 0; i < std::size_t(width) * channels; ++i) {
+      const std::uint16_t v = in[i] ^ sampleXor;
+      scratch[2 * i] = std::uint8_t(v >> 8);
+      scratch[2 * i + 1] = std::uint8_t(v);
     }
     return {scratch, rowBytes()};
   }

@@ -1,9 +1,10 @@
-# qzmap's PNG codec: libpng decodes every file and encodes the small ones;
-# the large ones are filtered and deflated in bands on every core (zlib).
-# Natively Debian's libpng and zlib; for Windows libpng is cross-built once
-# from Debian's source package into the build tree, over Debian's mingw zlib,
-# and both are linked in statically. qzmap_libpng is libpng with zlib, for
-# the codec and for the tests that check it against libpng.
+# qzmap_libpng: libpng with zlib, for the tool's codec and the tests that
+# write pictures. Natively Debian's; for Windows libpng is cross-built once
+# from Debian's source package into the build tree
+# (scripts/build-mingw-libpng.sh), over Debian's mingw zlib, and both are
+# linked in statically (a program carries them inside it, like the C++
+# runtime).
+include_guard(GLOBAL)
 if(CMAKE_CROSSCOMPILING)
   set(QZ_MINGW_DEPS_DIR ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where libraries cross-built for the tool go")
   execute_process(
@@ -25,10 +26,3 @@ else()
   add_library(qzmap_libpng INTERFACE)
   target_link_libraries(qzmap_libpng INTERFACE PNG::PNG ZLIB::ZLIB)
 endif()
-
-add_library(qzmap_png STATIC banded_writer.cpp libpng_writer.cpp png_chunks.cpp png_decoder.cpp
-            png_encoder.cpp png_header.cpp row_filters.cpp)
-target_include_directories(qzmap_png PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qzmap_png PUBLIC qz_flags PRIVATE qzmap_libpng)
-find_package(Threads REQUIRED)
-target_link_libraries(qzmap_png PUBLIC Threads::Threads)

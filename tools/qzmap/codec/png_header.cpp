@@ -1,10 +1,10 @@
-#include "png_header.hpp"
+#include "codec/png_header.hpp"
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 
-#include "png_image.hpp"
+#include "codec/png_image.hpp"
 
 namespace qz::png {
 

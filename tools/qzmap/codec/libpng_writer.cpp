@@ -1,9 +1,8 @@
-#include "libpng_writer.hpp"
+#include "codec/libpng_writer.hpp"
 
 #include <png.h>
 #include <zlib.h>
 
-#include <bit>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -44,9 +43,9 @@ class Writer {
 
   std::vector<std::uint8_t> write(const PngRows& rows, const EncodeOptions& options) {
     if (!guardedStart(rows, options)) fail();
+    std::vector<std::uint8_t> scratch(rows.rowBytes());  // a 16-bit row in PNG order
     for (std::uint32_t r = 0; r < rows.height; ++r) {
-      const auto* row = static_cast<const std::uint8_t*>(rows.samples) + std::size_t(r) * rows.rowBytes();
-      if (!guardedRow(row)) fail();
+      if (!guardedRow(rows.row(r, scratch.data()).data())) fail();
     }
     if (!guardedEnd()) fail();
     return std::move(out_);
@@ -65,7 +64,6 @@ class Writer {
     png_set_compression_level(png_, options.level);
     png_set_compression_strategy(png_, zlibStrategy(options.strategy));
     png_write_info(png_, info_);
-    if (rows.bitDepth == 16 && std::endian::native == std::endian::little) png_set_swap(png_);
     return true;
   }
   bool guardedRow(const std::uint8_t* row) {

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "png_image.hpp"
-#include "row_filters.hpp"
+#include "codec/png_image.hpp"
+#include "codec/row_filters.hpp"
 
 namespace qz::png {
 
@@ -40,6 +40,11 @@ EncodeOptions optionsFor(PictureKind kind, unsigned threads = 0);
 
 std::vector<std::uint8_t> encodeGray8(const Gray8& image, const EncodeOptions& options);
 std::vector<std::uint8_t> encodeGray16(const Gray16& image, const EncodeOptions& options);
+// samples: width x height values, each written with sampleXor's bits
+// flipped (0x8000 writes an int16_t h as h + 32768).
+std::vector<std::uint8_t> encodeGray16(std::int32_t width, std::int32_t height,
+                                       std::span<const std::uint16_t> samples, std::uint16_t sampleXor,
+                                       const EncodeOptions& options);
 // rgb: width x height x 3 bytes, R, G, B, row after row, top row first.
 std::vector<std::uint8_t> encodeRgb(std::int32_t width, std::int32_t height,
                                     std::span<const std::uint8_t> rgb, const EncodeOptions& options);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "png_header.hpp"
+#include "codec/png_header.hpp"
 
 namespace qz::png {
 

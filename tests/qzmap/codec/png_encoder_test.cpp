@@ -1,7 +1,7 @@
 // The codec's writers, checked by decoding what they write with libpng
 // itself: every sample back, for every filter, both writers, bands that
 // split the rows anywhere, sides of 1 and odd sizes, and any thread count.
-#include "png_encoder.hpp"
+#include "codec/png_encoder.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

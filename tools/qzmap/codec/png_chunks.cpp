@@ -1,4 +1,4 @@
-#include "png_chunks.hpp"
+#include "codec/png_chunks.hpp"
 
 #include <zlib.h>
 

@@ -1,11 +1,11 @@
-#include "png_encoder.hpp"
+#include "codec/png_encoder.hpp"
 
 #include <stdexcept>
 #include <thread>
 
-#include "banded_writer.hpp"
-#include "libpng_writer.hpp"
-#include "png_rows.hpp"
+#include "codec/banded_writer.hpp"
+#include "codec/libpng_writer.hpp"
+#include "codec/png_rows.hpp"
 
 namespace qz::png {
 namespace {
@@ -67,6 +67,14 @@ std::vector<std::uint8_t> encodeGray8(const Gray8& image, const EncodeOptions& o
 
 std::vector<std::uint8_t> encodeGray16(const Gray16& image, const EncodeOptions& options) {
   return encode(rowsOf<std::uint16_t>(image.width, image.height, ColourType::Gray, 1, image.pixels), options);
+}
+
+std::vector<std::uint8_t> encodeGray16(std::int32_t width, std::int32_t height,
+                                       std::span<const std::uint16_t> samples, std::uint16_t sampleXor,
+                                       const EncodeOptions& options) {
+  PngRows rows = rowsOf<std::uint16_t>(width, height, ColourType::Gray, 1, samples);
+  rows.sampleXor = sampleXor;
+  return encode(rows, options);
 }
 
 std::vector<std::uint8_t> encodeRgb(std::int32_t width, std::int32_t height, std::span<const std::uint8_t> rgb,

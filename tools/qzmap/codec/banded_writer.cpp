@@ -1,4 +1,4 @@
-#include "banded_writer.hpp"
+#include "codec/banded_writer.hpp"
 
 #include <zlib.h>
 
@@ -6,10 +6,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "band_threads.hpp"
-#include "libpng_writer.hpp"
-#include "png_chunks.hpp"
-#include "row_filters.hpp"
+#include "codec/band_threads.hpp"
+#include "codec/libpng_writer.hpp"
+#include "codec/png_chunks.hpp"
+#include "codec/row_filters.hpp"
 
 namespace qz::png {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "png_encoder.hpp"
+#include "codec/png_encoder.hpp"
 
 using namespace qz::png;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "png_image.hpp"
+#include "codec/png_image.hpp"
 
 namespace qz::png {
 
@@ -22,6 +22,12 @@ Gray8 decodeGray8(std::span<const std::uint8_t> file, std::uint64_t maxPixels);
 
 // Exactly one gray channel of 16 bits and no transparency.
 Gray16 decodeGray16(std::span<const std::uint8_t> file, std::uint64_t maxPixels);
+// The same into the caller's samples, which must be exactly width x height
+// of them (else "is W x H pixels, not the N samples expected"), then each
+// sample's bits flipped by sampleXor: a map's heights decode straight into
+// its grid.
+void decodeGray16Into(std::span<const std::uint8_t> file, std::uint64_t maxPixels,
+                      std::span<std::uint16_t> samples, std::uint16_t sampleXor);
 
 // Any PNG as one byte per pixel: gray as it is, colour (and palettes)
 // through luma(), alpha and transparency ignored, 16-bit samples reduced to
