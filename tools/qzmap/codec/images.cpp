@@ -9,6 +9,7 @@
 #include "codec/png_decoder.hpp"
 #include "codec/png_header.hpp"
 #include "map/map_data.hpp"
+#include "platform/system_files.hpp"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -133,7 +134,10 @@ void decodeHeightsInto(const EncodedPicture& picture, const std::string& name, s
 }
 
 void setCodingThreads(unsigned threads) { codingThreadCount.store(threads); }
-unsigned codingThreads() { return codingThreadCount.load(); }
+unsigned codingThreads() {
+  const unsigned set = codingThreadCount.load();
+  return set != 0 ? set : usableCores();
+}
 
 std::vector<std::uint8_t> encodeGray8Png(const Gray8& image, png::PictureKind kind) {
   return png::encodeGray8(image, chosenOptions(kind));

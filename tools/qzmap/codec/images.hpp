@@ -57,8 +57,9 @@ Gray16 decodeGray16(const EncodedPicture& picture, const std::string& name);
 // holds exactly the picture's pixels (the caller checked its header).
 void decodeHeightsInto(const EncodedPicture& picture, const std::string& name, std::span<std::int16_t> grid);
 
-// The threads the encoders use (0: every core); --threads sets it once for
-// the run. A file's bytes do not depend on it.
+// The threads the encoders use: one per core the process may run on,
+// unless set (--threads sets it once for the run). A file's bytes do not
+// depend on it.
 void setCodingThreads(unsigned threads);
 unsigned codingThreads();
 
