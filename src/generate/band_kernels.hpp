@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz::band {
 
@@ -70,7 +70,7 @@ void settleWideStepAvx2(const BandRows&, std::int32_t, std::size_t, std::size_t,
 // the sample stays within -27307 .. 27305, and the plain sum is the result.
 constexpr bool squareMayOverflow(std::int32_t step) { return step > 32768; }
 
-// The kernels of a level; the caller has checked simdLevelSupported.
-Kernels kernelsFor(SimdLevel level);
+// The kernels of an instruction set; the caller has checked isaSupported.
+Kernels kernelsFor(Isa isa);
 
 }  // namespace qz::band

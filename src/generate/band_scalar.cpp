@@ -27,11 +27,11 @@ void settleStep4Scalar(const BandRows& rows, std::size_t first, std::size_t coun
   settleSquaresScalar(rows, 4, first, count, words);
 }
 
-Kernels kernelsFor(SimdLevel level) {
-  switch (level) {
-    case SimdLevel::avx2: return {settleStep2Avx2, settleStep4Avx2, settleWideStepAvx2};
-    case SimdLevel::sse2: return {settleStep2Sse2, settleStep4Sse2, settleWideStepSse2};
-    case SimdLevel::scalar: break;
+Kernels kernelsFor(Isa isa) {
+  switch (isa) {
+    case Isa::avx2: return {settleStep2Avx2, settleStep4Avx2, settleWideStepAvx2};
+    case Isa::sse2: return {settleStep2Sse2, settleStep4Sse2, settleWideStepSse2};
+    case Isa::scalar: break;
   }
   return {settleStep2Scalar, settleStep4Scalar, settleSquaresScalar};
 }

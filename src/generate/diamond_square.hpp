@@ -84,8 +84,8 @@ struct IgnoreRuns {
 template <class WordSource, class AfterRun = IgnoreRuns>
 void subdivide(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
                std::int32_t heightRange, WordSource& source,
-               SimdLevel level = bestSimdLevel(), AfterRun afterStep2Run = {}) {
-  const band::Kernels kernels = band::kernelsFor(level);
+               Isa isa = bestIsa(), AfterRun afterStep2Run = {}) {
+  const band::Kernels kernels = band::kernelsFor(isa);
   std::array<std::uint32_t, 2 + 3 * SubdivisionPass::kSquaresPerChunk> words;
   std::int32_t n = 1;
   for (std::int32_t s = heightRange; s > 1; s /= 2, n *= 2) {

@@ -21,7 +21,7 @@ inline constexpr Rgb kMeadow{0, 204, 0};
 inline constexpr Rgb kShore{255, 204, 0};
 inline constexpr Rgb kAbyss{0, 0, 102};
 inline constexpr Rgb kDeep{0, 0, 153};
-inline constexpr Rgb kSea{0, 0, 204};
+inline constexpr Rgb kOffshore{0, 0, 204};
 inline constexpr Rgb kShallows{0, 0, 255};
 }  // namespace band
 
@@ -38,7 +38,7 @@ constexpr Rgb bandColour(std::int32_t quadLevel, std::int32_t seaLevel) {
   if (above > 0) return band::kShore;
   if (above < -120) return band::kAbyss;
   if (above < -80) return band::kDeep;
-  if (above < -40) return band::kSea;
+  if (above < -40) return band::kOffshore;
   return band::kShallows;
 }
 

@@ -15,7 +15,7 @@
 #include "levels_and_mask.hpp"
 #include "mt19937.hpp"
 #include "sequential_generator.hpp"
-#include "simd_level_test.hpp"
+#include "isa_test.hpp"
 
 namespace qz {
 namespace {
@@ -63,7 +63,7 @@ void settleSquaresByTheRule(const band::BandRows& rows, std::int32_t step, std::
   }
 }
 
-class BandKernels : public PerSimdLevel {};
+class BandKernels : public PerIsa {};
 
 TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
   const band::Kernels kernels = band::kernelsFor(GetParam());
@@ -153,9 +153,9 @@ TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSix
   EXPECT_TRUE(band::squareMayOverflow(65536));
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandKernels);
+QZ_INSTANTIATE_FOR_EVERY_ISA(BandKernels);
 
-class BandWalk : public PerSimdLevel {};
+class BandWalk : public PerIsa {};
 
 struct Generated {
   std::vector<std::int16_t> grid;
@@ -163,21 +163,21 @@ struct Generated {
 };
 
 // The library's generation into buffers that held `junk`.
-Generated generateWith(SimdLevel level, std::int32_t rows, std::int32_t cols, std::int32_t range,
+Generated generateWith(Isa isa, std::int32_t rows, std::int32_t cols, std::int32_t range,
                        std::uint32_t sea, std::uint32_t seed, std::int16_t junk) {
   const MapSizes sizes = *mapSizes(rows, cols);
   Generated out{std::vector<std::int16_t>(sizes.samples, junk),
                 std::vector<std::uint8_t>(sizes.cells, 0x5A), std::vector<std::uint8_t>(sizes.cells, 0xA5)};
-  Mt19937 random(seed, level);
-  generateMap({out.grid, out.mask, out.levels}, rows, cols, range, sea, random, level);
+  Mt19937 random(seed, isa);
+  generateMap({out.grid, out.mask, out.levels}, rows, cols, range, sea, random, isa);
   return out;
 }
 
-void expectSameAsSequential(SimdLevel level, std::int32_t rows, std::int32_t cols,
+void expectSameAsSequential(Isa isa, std::int32_t rows, std::int32_t cols,
                             std::int32_t range, std::uint32_t sea, std::uint32_t seed) {
-  Mt19937 words(seed, SimdLevel::scalar);
+  Mt19937 words(seed, Isa::scalar);
   const sequential::Map expected = sequential::generate(rows, cols, range, sea, words);
-  const Generated actual = generateWith(level, rows, cols, range, sea, seed, -12345);
+  const Generated actual = generateWith(isa, rows, cols, range, sea, seed, -12345);
   ASSERT_EQ(actual.grid, expected.grid) << rows << "x" << cols << " range " << range;
   ASSERT_EQ(actual.levels, expected.levels) << rows << "x" << cols << " range " << range;
   ASSERT_EQ(actual.mask, expected.mask) << rows << "x" << cols << " range " << range;
@@ -205,23 +205,23 @@ TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld)
   expectSameAsSequential(GetParam(), 8192, 8192, 8192, 120, 3);
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandWalk);
+QZ_INSTANTIATE_FOR_EVERY_ISA(BandWalk);
 
 using DeriveRowFn = void (*)(const std::int16_t*, std::uint8_t*, std::uint8_t*, std::size_t, int,
                             std::uint32_t);
 
 struct DeriveRowKernel {
-  SimdLevel level;
+  Isa isa;
   DeriveRowFn derive;
 };
 
 TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
   std::vector<std::int16_t> heights;
   for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) heights.push_back(std::int16_t(h));
-  for (const DeriveRowKernel& kernel : {DeriveRowKernel{SimdLevel::sse2, levels::deriveRowSse2},
-                                        DeriveRowKernel{SimdLevel::avx2, levels::deriveRowAvx2}}) {
-    if (!simdLevelSupported(kernel.level)) continue;
-    SCOPED_TRACE(simdLevelName(kernel.level));
+  for (const DeriveRowKernel& kernel : {DeriveRowKernel{Isa::sse2, levels::deriveRowSse2},
+                                        DeriveRowKernel{Isa::avx2, levels::deriveRowAvx2}}) {
+    if (!isaSupported(kernel.isa)) continue;
+    SCOPED_TRACE(isaName(kernel.isa));
     for (int shift = 0; shift <= 7; ++shift) {
       for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
         // Whole registers of either width, with tails of every kind.
