@@ -1,14 +1,14 @@
-#include "band_kernels.hpp"
+#include "square_row_kernels.hpp"
 #include "sample_rule.hpp"
 
-namespace qz::band {
+namespace qz::squares {
 
-void settleSquaresScalar(const BandRows& rows, std::int32_t step, std::size_t first,
+void settleSquaresScalar(const RowOfSquares& row, std::int32_t step, std::size_t first,
                          std::size_t count, const std::uint32_t* words) {
   const std::size_t h = std::size_t(step / 2);
-  std::int16_t* a = rows.above;
-  std::int16_t* c = rows.centre;
-  const std::int16_t* b = rows.below;
+  std::int16_t* a = row.above;
+  std::int16_t* c = row.centre;
+  const std::int16_t* b = row.below;
   for (std::size_t q = first; q < first + count; ++q, words += 3) {
     const std::size_t t = std::size_t(step) * (q + 1) - h;
     c[t] = settleSample(step, words[0], a[t - h], a[t + h], b[t - h], b[t + h]);
@@ -17,14 +17,14 @@ void settleSquaresScalar(const BandRows& rows, std::int32_t step, std::size_t fi
   }
 }
 
-void settleStep2Scalar(const BandRows& rows, std::size_t first, std::size_t count,
+void settleStep2Scalar(const RowOfSquares& row, std::size_t first, std::size_t count,
                        const std::uint32_t* words) {
-  settleSquaresScalar(rows, 2, first, count, words);
+  settleSquaresScalar(row, 2, first, count, words);
 }
 
-void settleStep4Scalar(const BandRows& rows, std::size_t first, std::size_t count,
+void settleStep4Scalar(const RowOfSquares& row, std::size_t first, std::size_t count,
                        const std::uint32_t* words) {
-  settleSquaresScalar(rows, 4, first, count, words);
+  settleSquaresScalar(row, 4, first, count, words);
 }
 
 Kernels kernelsFor(Isa isa) {
@@ -36,4 +36,4 @@ Kernels kernelsFor(Isa isa) {
   return {settleStep2Scalar, settleStep4Scalar, settleSquaresScalar};
 }
 
-}  // namespace qz::band
+}  // namespace qz::squares
