@@ -137,6 +137,21 @@ TEST(StripKernels, ColumnRowsGiveTheLevelAndYOfEverySample) {
   }
 }
 
+TEST(StripKernels, ScaledYEqualsTheExactRoundingForEveryLevel) {
+  std::mt19937 random(41);
+  std::vector<float> factors{0.1f, 0.5f, 1.0f, 1.5f, 2.0f, 3.0f, -0.5f, 0.0f, -0.0f, 1e-7f,
+                             1e-12f, 1e-13f, 1e-20f, 1e-45f, 1e6f, 8388607.5f, 8388608.0f,
+                             3e9f, -3e9f};
+  for (int i = 0; i < 300; ++i)
+    factors.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0xBFFFFFFFu));
+  for (float factor : factors) {
+    const ExactFloat exact = *exactValue(factor);
+    const ScaledY scaled(exact);
+    for (std::int32_t level = -32768; level <= 32768; ++level)
+      if (scaled(level) != scaledY(level, exact)) FAIL() << level << " x " << factor;
+  }
+}
+
 TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
   std::mt19937 random(43);
   std::vector<float> factors{0.1f, 0.5f, 1.0f / 3, 0.75f, -0.5f, 1e-7f, 1e-12f, 2.5e-13f,
