@@ -54,6 +54,12 @@ typename W::V displacedLanes(typename W::V words) {
   return W::template shiftRightSignedWords<kShift>(centredWords<W>(words));
 }
 
+// The same with the shift held in a register, for the wide steps.
+template <class W>
+typename W::V displacedLanes(typename W::V words, typename W::Count shift) {
+  return W::shiftRightSignedWordsBy(centredWords<W>(words), shift);
+}
+
 // The words of W::kWords squares, three each, one square per 32-bit lane.
 template <class W>
 SquareLanes<W> wordsOfSquares(const std::uint32_t* words) {
@@ -76,8 +82,7 @@ SquareLanes<W> wideDisplacements(const std::uint32_t* words, typename W::Count s
   const SquareLanes<W> low = wordsOfSquares<W>(words);
   const SquareLanes<W> high = wordsOfSquares<W>(words + 3 * W::kWords);
   const auto displaced = [shift](typename W::V lo, typename W::V hi) {
-    return W::packHeights(W::shiftRightSignedWordsBy(centredWords<W>(lo), shift),
-                          W::shiftRightSignedWordsBy(centredWords<W>(hi), shift));
+    return W::packHeights(displacedLanes<W>(lo, shift), displacedLanes<W>(hi, shift));
   };
   return {displaced(low.centre, high.centre), displaced(low.top, high.top),
           displaced(low.left, high.left)};
