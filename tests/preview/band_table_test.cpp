@@ -14,13 +14,13 @@ struct BandCase {
 
 // Both ends of every band, as offsets from the sea level.
 constexpr BandCase kBandEdges[] = {
-    {30000, band::kSnow},     {200, band::kSnow},      {199, band::kOlive},
-    {160, band::kOlive},      {159, band::kHighGreen}, {120, band::kHighGreen},
-    {119, band::kForest},     {80, band::kForest},     {79, band::kMeadow},
-    {40, band::kMeadow},      {39, band::kShore},      {1, band::kShore},
-    {0, band::kShallows},     {-40, band::kShallows},  {-41, band::kOffshore},
-    {-80, band::kOffshore},        {-81, band::kDeep},      {-120, band::kDeep},
-    {-121, band::kAbyss},     {-30000, band::kAbyss}};
+    {30000, band::kSnow},    {200, band::kSnow},      {199, band::kOlive},
+    {160, band::kOlive},     {159, band::kHighGreen}, {120, band::kHighGreen},
+    {119, band::kForest},    {80, band::kForest},     {79, band::kMeadow},
+    {40, band::kMeadow},     {39, band::kShore},      {1, band::kShore},
+    {0, band::kShallows},    {-40, band::kShallows},  {-41, band::kOffshore},
+    {-80, band::kOffshore},  {-81, band::kDeep},      {-120, band::kDeep},
+    {-121, band::kAbyss},    {-30000, band::kAbyss}};
 
 TEST(BandTable, EveryBandEndsWhereTheTableSays) {
   for (std::int32_t sea : {0, 100, -1, -5000, 255})
