@@ -8,9 +8,11 @@
 set -euo pipefail
 script=$1 out=$2 name=$3 prefix=$4 pdb=$5
 rm -rf "$out"
-for run in first second; do
-  cmake -DOUT="$out/$run" -P "$script" >/dev/null
-done
+# A second apart, so any time of the file system that reached the ZIPs
+# (the staged files' own times) differs between the two.
+cmake -DOUT="$out/first" -P "$script" >/dev/null
+sleep 1
+cmake -DOUT="$out/second" -P "$script" >/dev/null
 for zip in "$name.zip" "$name-symbols.zip"; do
   cmp "$out/first/$zip" "$out/second/$zip"
   python3 - "$out/first/$zip" <<'PY'
