@@ -200,12 +200,16 @@ void tool(benchmark::State& state, Command command) {
   const fs::path made = gWork / "made";
   int turn = 0;
   for (auto _ : state) {
+    // The tool flushes what it writes; the baselines' unflushed files would
+    // otherwise be written out inside its flushes (ext4 commits them with
+    // its journal), so they are written out before each timing.
+    state.PauseTiming();
+    if (command == Command::generate) fs::remove_all(made);
+    sync();
+    state.ResumeTiming();
     bool done = false;
     switch (command) {
       case Command::generate:
-        state.PauseTiming();
-        fs::remove_all(made);
-        state.ResumeTiming();
         done = qzmap("generate " + word(made.string()) + " --size " + side + " --seed 7");
         break;
       case Command::invert: done = qzmap("invert " + map); break;
@@ -222,6 +226,7 @@ void tool(benchmark::State& state, Command command) {
 // Medians by name, for the ratios printed after the table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name == "median" || (gRepetitions == 1 && run.run_type == Run::RT_Iteration)) {
