@@ -105,17 +105,18 @@ MapData loadMap(const fs::path& folder, MapParts parts) {
   // fault is the one named; then those wanted decoded side by side.
   struct Picture {
     const char* name;
+    bool MapParts::*part;
     bool wanted;
     std::int32_t width, height;
     EncodedPicture encoded;
   };
-  Picture pictures[] = {{kLevelsPng, parts.levels, map.cols, map.rows, {}},
-                        {kLandPng, parts.landMask, map.cols, map.rows, {}},
-                        {kHeightsPng, parts.heights, map.cols + 1, map.rows + 1, {}}};
+  Picture pictures[] = {{kLevelsPng, &MapParts::levels, parts.levels, map.cols, map.rows, {}},
+                        {kLandPng, &MapParts::landMask, parts.landMask, map.cols, map.rows, {}},
+                        {kHeightsPng, &MapParts::heights, parts.heights, map.cols + 1, map.rows + 1, {}}};
   for (Picture& p : pictures) {
     const fs::path path = folder / p.name;
     p.encoded = p.wanted ? readPicture(path) : EncodedPicture{{}, readPictureHeaderOf(path)};
-    checkKind(p.encoded.header, path, p.name == kHeightsPng);
+    checkKind(p.encoded.header, path, p.part == &MapParts::heights);
     checkSize(p.encoded.header, path, p.width, p.height);
   }
   const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
@@ -128,10 +129,10 @@ MapData loadMap(const fs::path& folder, MapParts parts) {
     if (!p.wanted) return;
     const std::string name = displayName(folder / p.name);
     try {
-      if (p.name == kHeightsPng) {
+      if (p.part == &MapParts::heights) {
         decodeHeightsInto(p.encoded, name, map.grid);
       } else {
-        (p.name == kLevelsPng ? map.levels : map.landMask) = decodeGray8(p.encoded, name).pixels;
+        (p.part == &MapParts::levels ? map.levels : map.landMask) = decodeGray8(p.encoded, name).pixels;
       }
     } catch (...) {
       failures[i] = std::current_exception();
@@ -145,9 +146,13 @@ MapData loadMap(const fs::path& folder, MapParts parts) {
 }
 
 std::vector<std::uint8_t> encodeMapFile(const MapData& map, const MapFileName& file) {
-  if (file.name == kHeightsPng) return encodeHeightsPng(map.cols + 1, map.rows + 1, map.grid);
-  if (file.name == kLevelsPng) return encodeGray8Png({map.cols, map.rows, map.levels}, png::PictureKind::Levels);
-  if (file.name == kLandPng) return encodeGray8Png({map.cols, map.rows, map.landMask}, png::PictureKind::LandMask);
+  // By the part, not the name's address: each file may have its own copy
+  // of a name's characters.
+  if (file.part == &MapParts::heights) return encodeHeightsPng(map.cols + 1, map.rows + 1, map.grid);
+  if (file.part == &MapParts::levels) return encodeGray8Png({map.cols, map.rows, map.levels}, png::PictureKind::Levels);
+  if (file.part == &MapParts::landMask) {
+    return encodeGray8Png({map.cols, map.rows, map.landMask}, png::PictureKind::LandMask);
+  }
   json doc = {{"rows", map.rows},
               {"cols", map.cols},
               {"heightRange", map.heightRange},
@@ -160,7 +165,7 @@ std::vector<std::uint8_t> encodeMapFile(const MapData& map, const MapFileName& f
 
 std::uint64_t mapFileLimit(const MapData& map, const MapFileName& file) {
   if (!file.part) return kMapJsonLimit;
-  const std::uint64_t pixels = file.name == kHeightsPng ? std::uint64_t(map.rows + 1) * std::uint64_t(map.cols + 1)
+  const std::uint64_t pixels = file.part == &MapParts::heights ? std::uint64_t(map.rows + 1) * std::uint64_t(map.cols + 1)
                                                         : std::uint64_t(map.rows) * std::uint64_t(map.cols);
   return encodedSizeLimit(pixels);
 }
