@@ -269,13 +269,28 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
 
 void addImport(CLI::App& app, ImportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
-      "import", "make a map from a picture of its levels (grayscale as it is, colour as luma)");
-  addPath(cmd, "IMAGE", args.image, "PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file")
+      "import", "make a map from a picture of its levels (8-bit grayscale as it is, colour "
+                "as luma) or from a file of its heights (raw .r16/.raw, 16-bit grayscale)");
+  addPath(cmd, "FILE", args.image,
+          "levels: PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM; heights: .r16 or .raw, "
+          "or a 16-bit grayscale PNG or PNM")
       ->required();
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
   addNumber(cmd, "-r,--height-range", args.heightRange,
-            "height range, 256..32768 (default: the larger side, at least 256)");
+            "height range, 256..32768 (default: the map's larger side rounded up to a "
+            "multiple of 256, at least 256)");
   addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
+  addNumber(cmd, "--offset", args.offset,
+            "raw heights (.r16, .raw): sample = height + OFFSET, as export printed it "
+            "(default 0)");
+  addNumber(cmd, "--lowest", args.lowest,
+            "16-bit pictures: the height of sample 0, as export printed it (default 0)");
+  addNumber(cmd, "--highest", args.highest,
+            "16-bit pictures: the height of sample 65535, as export printed it "
+            "(default: the height range - 1)");
+  cmd->add_flag("--cells", args.cells,
+                "heights: one sample per cell, as export --cells writes them (default: the "
+                "whole grid, one more row and column than the map has cells)");
   cmd->callback([&args] { runImport(args, std::cout); });
 }
 
