@@ -62,10 +62,11 @@ expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --el
 expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation 90.5
 expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 0
 expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 121
-expect_error 2 "--fov: is out of range" preview g p.png --fov nan
+expect_error 2 "--fov nan: is not a decimal number" preview g p.png --fov nan
 expect_error 2 "excludes" preview g p.png --top --elevation 30
 expect_error 2 "excludes" preview g p.png --fov 20 --top
-expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration inf
+expect_error 2 "--exaggeration inf: is not a decimal number" preview g p.png --exaggeration inf
+expect_error 2 "--exaggeration 1e39: is out of range" preview g p.png --exaggeration 1e39
 # A map one row high is a wall along its columns, without thickness:
 # seen edge-on nothing shows, and no picture is written.
 probe ramp row.png 40 1 || fail "no row.png"
