@@ -97,7 +97,7 @@ TEST(InversionWraps, ExplainsTheLevelsSpanAndWhatToDo) {
   const std::string ramp = wrapsExplained(inversionWraps(row(300, {0, 43, 44, 255})));
   for (const char* part : {"inverted height (299 - height) / heightScale 1",
                            "keeps the low 8 bits", "only inverted heights 0 .. 255 have levels",
-                           "2 cells came out above them and became levels 0 .. 43 (false sea)",
+                           "2 cells come out above them and take levels 0 .. 43 (false sea)",
                            "2 of them lie within the height range 0 .. 299",
                            "300 is not a multiple of 256", "--height-range 256 or 512"}) {
     EXPECT_NE(ramp.find(part), std::string::npos) << part << " not in: " << ramp;
@@ -107,8 +107,8 @@ TEST(InversionWraps, ExplainsTheLevelsSpanAndWhatToDo) {
 
   const std::string generated = wrapsExplained(inversionWraps(row(512, {-30, 600, 7})));
   for (const char* part : {"only inverted heights -1 .. 511 have levels",
-                           "1 cell came out above them and became level 14 (false sea)",
-                           "1 cell came out below them and became level 212 (false land)",
+                           "1 cell comes out above them and takes level 14 (false sea)",
+                           "1 cell comes out below them and takes level 212 (false land)",
                            "2 of them lie outside the height range 0 .. 511",
                            "export the heights and import them again"}) {
     EXPECT_NE(generated.find(part), std::string::npos) << part << " not in: " << generated;

@@ -17,7 +17,11 @@ std::string levels(std::uint8_t lowest, std::uint8_t highest) {
                            : "levels " + range(lowest, highest);
 }
 
-std::string cellCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " cell" : " cells"); }
+// "1 cell comes", "2 cells come": the subject and its verbs.
+std::string cellsComeAndTake(std::size_t n, const char* where) {
+  return std::to_string(n) + (n == 1 ? " cell comes out " : " cells come out ") + where +
+         (n == 1 ? " them and takes " : " them and take ");
+}
 
 // The multiples of 256 next to a height range that is none.
 std::string rangesOfWholeLevels(std::int32_t heightRange) {
@@ -66,11 +70,11 @@ std::string wrapsExplained(const InversionWraps& w) {
                      ", of which the library keeps the low 8 bits, so only inverted heights " +
                      range(-(s - 1), 256 * std::int64_t{s} - 1) + " have levels of their own";
   if (w.toSea) {
-    text += "; " + cellCount(w.toSea) + " came out above them and became " +
+    text += "; " + cellsComeAndTake(w.toSea, "above") +
             levels(w.toSeaLowest, w.toSeaHighest) + " (false sea)";
   }
   if (w.toLand) {
-    text += "; " + cellCount(w.toLand) + " came out below them and became " +
+    text += "; " + cellsComeAndTake(w.toLand, "below") +
             levels(w.toLandLowest, w.toLandHighest) + " (false land)";
   }
   text += ".";
