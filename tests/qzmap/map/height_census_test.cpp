@@ -122,10 +122,11 @@ TEST(WrappedLevelsWarning, OnlyWhenCellsWrapped) {
   warnOfWrappedLevels(inversionWraps(row(512, {0, 5})), none);
   EXPECT_EQ(none.str(), "");
   warnOfWrappedLevels(inversionWraps(row(512, {-30, 5, 600})), some);
-  EXPECT_EQ(some.str().rfind("qzmap: warning: the levels of 2 of 3 cells wrapped: a level is", 0), 0u)
-      << some.str();
-  EXPECT_EQ(std::count(some.str().begin(), some.str().end(), '\n'), 1);
-  EXPECT_EQ(some.str().back(), '\n');
+  const std::string warning = some.str();
+  EXPECT_EQ(warning.rfind("qzmap: warning: the levels of 2 of 3 cells wrapped: a level is", 0), 0u)
+      << warning;
+  EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1);
+  EXPECT_EQ(warning.back(), '\n');
 }
 
 }  // namespace
