@@ -6,7 +6,7 @@ namespace qz::tool {
 
 MapData MapData::sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,
                        std::uint32_t seaLevel) {
-  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}, {}};
+  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}, {}, {}};
   map.grid.assign((std::size_t(rows) + 1) * (std::size_t(cols) + 1), 0);
   map.levels.assign(std::size_t(rows) * std::size_t(cols), 0);
   map.landMask.assign(map.levels.size(), 0);
