@@ -37,12 +37,18 @@ mkdir -p keep && echo precious >keep/note.txt
 expect_error 1 "keep: exists and is not a map folder" run m -o keep flip preview p.png -W 16 -H 16
 [ "$(ls -A keep)" = note.txt ] && [ ! -e p.png ] || fail "a run refused its --out but wrote"
 same_map m old || fail "a run refused its --out but changed m"
+# A step that fails while it runs is named, and nothing is written.
+probe ramp row.png 40 1 || fail "no row.png"
+ok import row.png one-row && cp -a one-row one-row.before
+expect_error 1 "step 2 (preview): preview: the relief covers no pixel" \
+  run one-row flip preview p.png -W 64 -H 48 --azimuth 90
+same_map one-row one-row.before && [ ! -e p.png ] || fail "a failed step wrote"
 # A picture that cannot be written once the map is committed: the map is
 # the new one, the error names the picture, and later pictures are not written.
 mkdir folder.png
 ok invert old --out inverted
 qz run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
-[ "$rc" -eq 1 ] && [[ $err == *"folder.png: is a folder, not replaced"* ]] ||
+[ "$rc" -eq 1 ] && [[ $err == *"step 2 (preview): folder.png: is a folder, not replaced"* ]] ||
   fail "a picture over a folder: exited $rc: $err"
 [[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture over a folder said: $out"
 same_map m inverted && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png is wrong"
