@@ -11,7 +11,7 @@ ok flip m --out f; kept f
 ok run m invert sea --land 50 flip; kept m
 ok info m
 cp -a m d && sed -i 's/"rows": 30,/"rows": 30, "rows": 30,/' d/map.json
-expect_error 1 'd/map.json: has the key "rows" twice' info d
+expect_error 1 'map.json: has the key "rows" twice' info d
 cp -a m d2 && sed -i 's/"done": false/"done": false, "done": true/' d2/map.json
-expect_error 1 'd2/map.json: has the key "done" twice' invert d2
+expect_error 1 'map.json: has the key "done" twice' invert d2
 no_leftovers
