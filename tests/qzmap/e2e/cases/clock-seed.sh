@@ -45,14 +45,25 @@ else
   [ "$(seed_of still)" = 77 ] || fail "still/map.json: $(cat still/map.json)"
   ok generate seed77 --size 256 --seed 77
   same_map still seed77 || fail "QZGenRandom did not read the stand-in clock"
-  # A clock that moves a second at every reading: 500 before the call, 501
-  # inside it, 502 after. The second changed, so no seed is recorded.
+  # A clock that moves a second at every reading, from 500: the tool's
+  # reading before the call and the one after name different seconds, so
+  # no seed is recorded. QZGenRandom took one of the seconds in between
+  # (others may read the clock too, the sanitizers' runtime among them).
   clocked 500 1 generate moving --size 256 --clock-seed
-  has "the clock's second changed during the generation (500 to 502)"
+  has "the clock's second changed during the generation ("
+  said=$out
   ! grep -q '"seed"' moving/map.json || fail "a seed was recorded anyway: $(cat moving/map.json)"
   ok info moving
   has "none recorded"
-  ok generate seed501 --size 256 --seed 501
-  same seed501/heights.png moving/heights.png
+  before=$(sed -n 's/.*during the generation (\([0-9]*\) to .*/\1/p' <<<"$said")
+  after=$(sed -n 's/.*during the generation ([0-9]* to \([0-9]*\)).*/\1/p' <<<"$said")
+  [ -n "$before" ] && [ -n "$after" ] && [ "$after" -gt $((before + 1)) ] &&
+    [ "$((after - before))" -lt 100 ] || fail "readings before and after: '$before' and '$after'"
+  found=""
+  for ((second = before + 1; second < after && second < before + 100; second++)); do
+    ok generate "s$second" --size 256 --seed $second
+    probe same "s$second/heights.png" moving/heights.png && found=$second && break
+  done
+  [ -n "$found" ] || fail "no second between $before and $after made the map of moving"
 fi
 no_leftovers
