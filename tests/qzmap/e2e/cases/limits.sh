@@ -31,11 +31,11 @@ with_json() {
 # map.json: at most 64 KiB.
 padded j0 map.json 65536; ok info j0
 padded j1 map.json 65537
-refused 1 "j1/map.json: is 65537 bytes, more than a map description can be (at most 65536 bytes)" info j1
+refused 1 "map.json: is 65537 bytes, more than a map description can be (at most 65536 bytes)" info j1
 # A map's picture: at most 9 bytes a pixel and 1 MiB, 1,638,400 bytes at 256 x 256.
 padded p0 levels.png 1638400; ok info p0
 padded p1 levels.png 1638401
-refused 1 "p1/levels.png: is 1.6 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info p1
+refused 1 "levels.png: is 1.6 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info p1
 # A picture's header may claim at most 4097 x 4097 pixels.
 png_header() {  # png_header FILE W H: a PNG's signature and IHDR claiming W x H
   printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' >"$1"
@@ -59,7 +59,7 @@ for key in rows cols; do
   taken "is 4096, not in" info s0
   [[ $err == *"asks for"* ]] || fail "map.json with $key 4096: $err"
   with_json s1 $key 4097
-  refused 1 "s1/map.json: \"$key\" is 4097, not in 1..4096" info s1
+  refused 1 "map.json: \"$key\" is 4097, not in 1..4096" info s1
 done
 ok generate big --size 4096 --seed 1
 refused 2 "--size 8192" generate big2 --size 8192
@@ -70,14 +70,14 @@ for value in 256 32768; do
 done
 for value in 255 32769; do
   with_json h1 heightRange $value
-  refused 1 "h1/map.json: \"heightRange\" is $value, not in 256..32768" info h1
+  refused 1 "map.json: \"heightRange\" is $value, not in 256..32768" info h1
   refused 2 "--height-range $value: is out of range 256..32768" import g/levels.png i1 --height-range $value
 done
 # The sea level: 0 .. 255.
 ok sea g --level 255 --out sea255
 refused 2 "--level 256: is out of range 0..255" sea g --level 256 --out sea256
 with_json l1 seaLevel 256
-refused 1 "l1/map.json: \"seaLevel\" is 256, not in 0..255" info l1
+refused 1 "map.json: \"seaLevel\" is 256, not in 0..255" info l1
 ok sea g --land 100 --out land100
 refused 2 "--land" sea g --land 101 --out land101
 # A preview: 16 .. 4096 pixels a side.
