@@ -261,9 +261,14 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
   addNumber(cmd, "-s,--size", args.size,
             "side in cells, a power of two from 256 to 4096; also the height range");
   addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
-  addNumber(cmd, "--seed", args.seed,
-            "the second of the library's clock to seed from, 0..4294967295, as map.json's "
-            "\"seed\" records it (default: the clock now)");
+  CLI::Option* seed = addNumber(
+      cmd, "--seed", args.seed,
+      "the seed, 0..4294967295, as map.json's \"seed\" records it (default: a fresh one from "
+      "the system's random source)");
+  cmd->add_flag("--clock-seed", args.clockSeed,
+                "call QZGenRandom as a host does: seeded from the library's clock, the "
+                "second recorded when it is known")
+      ->excludes(seed);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 
