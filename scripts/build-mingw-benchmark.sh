@@ -12,32 +12,7 @@ if [ -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
   exit 0
 fi
 
-# A private deb-src list, so the machine's own apt configuration is untouched.
-apt_dir=$deps/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources"
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >"$apt_dir/sources/debian-src.sources"
-else
-  cat >"$apt_dir/sources/debian-src.sources" <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-fi
-apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
-          -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-
-tarball=$(find "$deps" -maxdepth 1 -name 'benchmark_*.orig.tar.*' | head -n 1)
-if [ -z "$tarball" ]; then
-  echo "bench: fetching Debian's benchmark source package" >&2
-  apt-get "${apt_opts[@]}" update -q >&2
-  (cd "$deps" && apt-get "${apt_opts[@]}" source --download-only benchmark >&2)
-  tarball=$(find "$deps" -maxdepth 1 -name 'benchmark_*.orig.tar.*' | head -n 1)
-fi
-[ -n "$tarball" ] || { echo "bench: no benchmark source tarball" >&2; exit 1; }
+tarball=$("$root/scripts/fetch-debian-source.sh" benchmark "$deps")
 
 src=$deps/benchmark-src
 rm -rf "$src" && mkdir -p "$src"
