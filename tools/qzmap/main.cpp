@@ -14,6 +14,7 @@
 #include "run_steps.hpp"
 #include "tool_error.hpp"
 #include "utf8_args.hpp"
+#include "view/view_command.hpp"
 
 namespace {
 
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
   addPath(pre, "PNG", preview.png, kPngHelp)->required();
   addPreviewOptions(pre, preview);
   pre->callback([&] { runPreview(preview, std::cout); });
+
+  ViewArgs view;
+  addView(app, view);
 
   RunArgs run;
   addRun(app, run);

@@ -20,10 +20,6 @@ std::int32_t previewLevel(std::int16_t sample, std::int32_t heightScale) {
   return std::int32_t(std::nearbyint(double(sample) / double(heightScale)));
 }
 
-bool isFinite(const Matrix4& m) {
-  return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
-}
-
 // Up to kBands x kBands blocks of the grid, neighbours sharing their edge
 // samples, each with its own box: they hug the relief much closer than the
 // map's one box, whose top and bottom only its highest and lowest points reach.
@@ -33,45 +29,8 @@ std::int32_t bandEdge(std::int32_t side, std::int32_t band) {
   return std::int32_t(std::int64_t{side} * band / std::min(side, kBands));
 }
 
-std::vector<SceneBox> reliefBlocks(const MapData& map, float exaggeration) {
-  const std::int32_t heightScale = std::max(map.heightRange >> 8, 1);
-  const std::size_t stride = std::size_t(map.cols) + 1;
-  std::vector<SceneBox> boxes;
-  for (std::int32_t i = 0; i < std::max(std::min(map.rows, kBands), 1); ++i) {
-    for (std::int32_t j = 0; j < std::max(std::min(map.cols, kBands), 1); ++j) {
-      GridBlock block{bandEdge(map.rows, i), bandEdge(map.rows, i + 1), bandEdge(map.cols, j),
-                      bandEdge(map.cols, j + 1), 0, 0};
-      if (map.rows == 0) block.lastRow = 0;
-      if (map.cols == 0) block.lastCol = 0;
-      std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
-      std::int16_t highest = std::numeric_limits<std::int16_t>::min();
-      for (std::int32_t r = block.firstRow; r <= block.lastRow; ++r) {
-        const auto row = map.grid.begin() + std::ptrdiff_t(std::size_t(r) * stride);
-        const auto [lo, hi] = std::minmax_element(row + block.firstCol, row + block.lastCol + 1);
-        lowest = std::min(lowest, *lo), highest = std::max(highest, *hi);
-      }
-      block.lowestLevel = previewLevel(lowest, heightScale);
-      block.highestLevel = previewLevel(highest, heightScale);
-      boxes.push_back(blockBox(map.rows, map.cols, block, exaggeration));
-    }
-  }
-  return boxes;
-}
-
-void setCamera(const MapData& map, const ReliefView& view) {
-  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
-                                   double(view.width) / double(view.height));
-  if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
-    throw UsageError("--exaggeration", "gives a relief too large to frame");
-  }
-  if (camera.roundingShare * view.height > 0.5) {
-    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
-                                       "(try a smaller one, or --top)");
-  }
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(camera.projection.data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(camera.modelview.data());
+bool isFinite(const Matrix4& m) {
+  return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
 }
 
 std::vector<std::uint8_t> readTopRowFirst(const OffscreenGl& gl, const ReliefView& view) {
@@ -105,6 +64,68 @@ bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std:
 
 }  // namespace
 
+std::vector<SceneBox> reliefBlocks(const MapData& map, float exaggeration) {
+  const std::int32_t heightScale = std::max(map.heightRange >> 8, 1);
+  const std::size_t stride = std::size_t(map.cols) + 1;
+  std::vector<SceneBox> boxes;
+  for (std::int32_t i = 0; i < std::max(std::min(map.rows, kBands), 1); ++i) {
+    for (std::int32_t j = 0; j < std::max(std::min(map.cols, kBands), 1); ++j) {
+      GridBlock block{bandEdge(map.rows, i), bandEdge(map.rows, i + 1), bandEdge(map.cols, j),
+                      bandEdge(map.cols, j + 1), 0, 0};
+      if (map.rows == 0) block.lastRow = 0;
+      if (map.cols == 0) block.lastCol = 0;
+      std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+      std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+      for (std::int32_t r = block.firstRow; r <= block.lastRow; ++r) {
+        const auto row = map.grid.begin() + std::ptrdiff_t(std::size_t(r) * stride);
+        const auto [lo, hi] = std::minmax_element(row + block.firstCol, row + block.lastCol + 1);
+        lowest = std::min(lowest, *lo), highest = std::max(highest, *hi);
+      }
+      block.lowestLevel = previewLevel(lowest, heightScale);
+      block.highestLevel = previewLevel(highest, heightScale);
+      boxes.push_back(blockBox(map.rows, map.cols, block, exaggeration));
+    }
+  }
+  return boxes;
+}
+
+Camera reliefCamera(const MapData& map, const ReliefView& view) {
+  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
+                                   double(view.width) / double(view.height));
+  checkReliefCamera(camera, view.height);
+  return camera;
+}
+
+void checkReliefCamera(const Camera& camera, std::int32_t pictureHeight) {
+  if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
+    throw UsageError("--exaggeration", "gives a relief too large to frame");
+  }
+  if (camera.roundingShare * pictureHeight > 0.5) {
+    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
+                                       "(try a smaller one, or --top)");
+  }
+}
+
+void loadCamera(const Camera& camera) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(camera.projection.data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(camera.modelview.data());
+}
+
+void clearReliefFrame(std::int32_t width, std::int32_t height) {
+  glViewport(0, 0, width, height);
+  glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void setReliefState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+}
+
 float defaultExaggeration(const MapData& map) {
   return float(std::max(map.rows, map.cols)) / 1024.0f;
 }
@@ -113,16 +134,12 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
                                        const ReliefView& view) {
   const auto draw = lib.need(lib.drawPic3D);
   const auto gl = makeOffscreenGl(view.width, view.height);
-  glViewport(0, 0, view.width, view.height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Camera camera = reliefCamera(map, view);
+  clearReliefFrame(view.width, view.height);
   glReadBuffer(gl->readBuffer());
   const auto sky = readPixel();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  setCamera(map, view);
+  setReliefState();
+  loadCamera(camera);
   draw(map.grid.data(), map.rows, map.cols, map.heightRange,
        static_cast<std::int32_t>(map.seaLevel), view.exaggeration);
   glFinish();
