@@ -169,15 +169,16 @@ class ViewWindow {
       camera_.reframe(framing(angles));
       moved();
     } else if (c == '+' || c == '=') {
-      exaggerate(kExaggerationStep);
+      exaggerate(true);
     } else if (c == '-') {
-      exaggerate(1.0f / kExaggerationStep);
+      exaggerate(false);
     }
   }
 
-  // A new exaggeration, kept only where the preview could frame it.
-  void exaggerate(float factor) {
-    const float next = drawing_->exaggeration() * factor;
+  // One step more or less: kept only where the preview could frame it.
+  void exaggerate(bool more) {
+    const float now = drawing_->exaggeration();
+    const float next = more ? now * kExaggerationStep : now / kExaggerationStep;
     const auto boxes = reliefBlocks(map_, next);
     try {
       checkReliefCamera(frameBoxes(boxes, camera_.pose().angles, aspect()), settings_.height);
