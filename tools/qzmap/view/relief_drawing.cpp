@@ -70,7 +70,7 @@ void ReliefDrawing::drawMoving() {
 bool ReliefDrawing::drawStill(const std::function<bool()>& stop) {
   for (std::size_t i = 0; i < full_.size(); ++i) {
     if (i > 0 && stop()) return false;
-    draw(full_[i], listFull_);
+    drawStillPiece(i);
   }
   return true;
 }

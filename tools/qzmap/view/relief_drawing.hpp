@@ -45,6 +45,9 @@ class ReliefDrawing {
   // Every piece of the full map. Between pieces it asks stop(); when that
   // says true it returns false, the frame unfinished.
   bool drawStill(const std::function<bool()>& stop);
+  // The still picture's pieces one by one (for measuring them).
+  std::size_t stillPieces() const { return full_.size(); }
+  void drawStillPiece(std::size_t i) { draw(full_[i], listFull_); }
 
  private:
   struct Listed {
