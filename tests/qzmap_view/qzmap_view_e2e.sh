@@ -45,7 +45,7 @@ open_view() {
   return 1
 }
 close_view() {
-  xdotool key --window "$window" Escape
+  key Escape
   local i
   for i in $(seq 100); do kill -0 "$view_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$view_pid" 2>/dev/null; then
@@ -71,6 +71,23 @@ until_picture() {
   fail "$1 never $2 $3 (differing $differing of $pixels)"
   return 1
 }
+# settled NAME: the picture once it has stopped changing (the full map drawn
+# after the moving one), photographed into NAME.
+settled() {
+  local i
+  for i in $(seq 25); do
+    shot settle.xwd
+    sleep 0.4
+    shot "$1"
+    compare settle.xwd "$1" || return 1
+    [ "$differing" -eq 0 ] && return 0
+  done
+  fail "$1 never settled"
+  return 1
+}
+# xdotool warns on every key that this X server (no window manager) names
+# no focused window; the keys still reach the window.
+key() { xdotool key --window "$window" "$@" 2> >(grep -v XGetInputFocus >&2); }
 
 # The first frame against preview's picture of the same map and camera. The
 # driver's own variation, measured: its surfaceless EGL pbuffer (native
@@ -110,11 +127,11 @@ turn)
   shot first.xwd
   drag 1 80 30
   until_picture turned.xwd differs first.xwd
-  xdotool key --window "$window" Home
+  key Home
   until_picture home.xwd same first.xwd
   drag 3 60 -40
   until_picture panned.xwd differs first.xwd
-  xdotool key --window "$window" Home
+  key Home
   until_picture home.xwd same first.xwd
   xdotool mousemove --window "$window" $((W / 2)) $((H / 2)) click 4 click 4 click 4
   until_picture closer.xwd differs first.xwd
@@ -124,14 +141,15 @@ keys)
   qz preview m top.png -W $W -H $H --top >/dev/null || fail "preview --top"
   open_view || exit 1
   shot first.xwd
-  xdotool key --window "$window" t
+  key t
   until_picture top.xwd differs first.xwd
+  settled top.xwd
   expect_preview top.xwd top.png
-  xdotool key --window "$window" t
+  key t
   until_picture back.xwd same first.xwd
-  xdotool key --window "$window" plus
+  key plus
   until_picture taller.xwd differs first.xwd
-  xdotool key --window "$window" minus
+  key minus
   until_picture lower.xwd same first.xwd
   # The sample under the cursor, in the title.
   xdotool mousemove --window "$window" $((W / 2)) $((H / 2))
