@@ -7,6 +7,14 @@
 # gives (DISPLAY), or its own when there is none.
 set -uo pipefail
 
+# The sanitizer build preloads its runtime and Mesa's driver for the tool
+# (cmake/QzTesting.cmake); the script and the X tools run without them.
+if [ -n "${LD_PRELOAD:-}" ]; then
+  exec env -u LD_PRELOAD QZ_VIEW_PRELOAD="$LD_PRELOAD" "$0" "$@"
+fi
+tool_env=()
+[ -n "${QZ_VIEW_PRELOAD:-}" ] && tool_env=(env "LD_PRELOAD=$QZ_VIEW_PRELOAD")
+
 case_name=$1 work=$2 qzmap=$3 diff_tool=$4 runner=${5:-}
 if [ -z "${QZ_VIEW_X:-}" ] && { [ -z "$runner" ] || [ -z "${DISPLAY:-}" ]; }; then
   command -v xvfb-run >/dev/null || { echo "SKIP: no xvfb-run"; exit 77; }
@@ -19,7 +27,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
 fail() { echo "FAIL [$case_name]: $*" >&2; failures=$((failures + 1)); }
-qz() { $runner "$qzmap" "$@"; }
+qz() { "${tool_env[@]}" $runner "$qzmap" "$@"; }
 W=320 H=240
 
 # picture_diff A B: "pixels N differing D largest L" into $pixels $differing $largest.
@@ -169,7 +177,7 @@ bad-map)
   [ -s info.err ] && cmp -s info.err view.err || fail "view said '$(cat view.err)', info '$(cat info.err)'"
   [ -s view.out ] && fail "view printed: $(cat view.out)"
   if [ -z "$runner" ]; then
-    env -u DISPLAY "$qzmap" view nowhere >/dev/null 2>nodisplay.err
+    env -u DISPLAY "${tool_env[@]}" "$qzmap" view nowhere >/dev/null 2>nodisplay.err
     cmp -s info.err nodisplay.err || fail "without a display: $(cat nodisplay.err)"
   fi
   qz preview m p.png --elevation 91 >/dev/null 2>preview.err
