@@ -113,6 +113,7 @@ Camera ViewCamera::camera(double aspect) const {
   return c;
 }
 
+// Gauss-Jordan elimination with partial pivoting.
 Matrix4 inverse(const Matrix4& m) {
   Matrix4 a = m, inv{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int col = 0; col < 4; ++col) {
@@ -124,13 +125,19 @@ Matrix4 inverse(const Matrix4& m) {
       inv.fill(std::numeric_limits<double>::quiet_NaN());
       return inv;
     }
-    for (int k = 0; k < 4; ++k) std::swap(at(a, col, k), at(a, pivot, k)), std::swap(at(inv, col, k), at(inv, pivot, k));
+    for (int k = 0; k < 4; ++k) {
+      std::swap(at(a, col, k), at(a, pivot, k));
+      std::swap(at(inv, col, k), at(inv, pivot, k));
+    }
     const double scale = 1.0 / at(a, col, col);
     for (int k = 0; k < 4; ++k) at(a, col, k) *= scale, at(inv, col, k) *= scale;
     for (int r = 0; r < 4; ++r) {
       if (r == col) continue;
       const double f = at(a, r, col);
-      for (int k = 0; k < 4; ++k) at(a, r, k) -= f * at(a, col, k), at(inv, r, k) -= f * at(inv, col, k);
+      for (int k = 0; k < 4; ++k) {
+        at(a, r, k) -= f * at(a, col, k);
+        at(inv, r, k) -= f * at(inv, col, k);
+      }
     }
   }
   return inv;
