@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "gl_headers.hpp"
-#include "offscreen_gl.hpp"
+#include "render/gl_headers.hpp"
+#include "render/offscreen_gl.hpp"
 #include "qz/seeded_generation.hpp"
-#include "relief_drawing.hpp"
-#include "relief_render.hpp"
-#include "view_camera.hpp"
+#include "render/view/relief_drawing.hpp"
+#include "render/relief_render.hpp"
+#include "render/view_camera.hpp"
 
 namespace {
 

@@ -17,7 +17,13 @@ if [ -f "$prefix/lib/cmake/glfw3/glfw3Config.cmake" ]; then
   exit 0
 fi
 
-tarball=$("$root/scripts/fetch-debian-source.sh" glfw3 "$deps")
+tarball=$(find "$deps" -maxdepth 1 -name 'glfw3_*.orig.tar.*' | head -n 1)
+if [ -z "$tarball" ]; then
+  echo "glfw: fetching Debian's glfw3 source package" >&2
+  "$root/scripts/fetch-debian-source.sh" glfw3 "$deps" >&2
+  tarball=$(find "$deps" -maxdepth 1 -name 'glfw3_*.orig.tar.*' | head -n 1)
+fi
+[ -n "$tarball" ] || { echo "glfw: no glfw3 source tarball" >&2; exit 1; }
 src=$deps/glfw-src-$arch
 rm -rf "$src" && mkdir -p "$src"
 tar -xf "$tarball" -C "$src" --strip-components=1

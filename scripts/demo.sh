@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# The demo: sets up the machine, builds the Win32 tree, then drives
-# QZRandomMapFuncs.dll through the Win32 qzmap under Wine: generates a 512
-# map, renders its relief (also turned and from straight above), inverts
-# it, moves its sea level, flips it, re-imports its level map and renders
-# again. Everything lands in out/demo/.
+# The demo: sets up the machine, builds qzmap.exe and the DLL it loads in
+# the Win32 tree, then drives QZRandomMapFuncs.dll through the Win32 qzmap
+# under Wine: generates a 512 map, renders its relief (also turned and from
+# straight above), inverts it, moves its sea level, flips it, re-imports its
+# level map and renders again. Everything lands in out/demo/.
 # The map comes from a fixed seed, so every run draws the same pictures.
+# What the set-up and the build print goes to out/demo.log, whose end is
+# shown when they fail; the terminal gets the demo's own lines.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/win32
 out=$root/out/demo
+log=$root/out/demo.log
 
 if [ "${1:-}" != --steps ]; then
-  "$root/scripts/setup.sh"
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+  mkdir -p "$root/out"
+  echo "Setting up and building qzmap.exe and QZRandomMapFuncs.dll in build/win32 (log: $log)"
+  configure() {
+    [ -f "$build/CMakeCache.txt" ] ||
+      cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+  }
+  if ! { "$root/scripts/setup.sh" && configure && cmake --build "$build" --target qzmap; } >"$log" 2>&1; then
+    echo "demo: the set-up or the build failed; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
   fi
-  cmake --build "$build" --target qzmap
   # WGL needs an X display: a virtual one for the length of the demo.
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --steps
 fi
@@ -50,7 +59,7 @@ qzmap sea inverted --land 65 --out sea-moved
 qzmap preview sea-moved relief-3-sea-moved.png "${view[@]}"
 qzmap flip sea-moved --out flipped
 qzmap preview flipped relief-4-flipped.png "${view[@]}"
-sea_level=$(sed -n 's/.*"seaLevel": *\([0-9]*\).*/\1/p' flipped/map.json)
+sea_level=$(jq -r .seaLevel flipped/map.json)
 qzmap import flipped/levels.png reimported --height-range 512 --sea-level "$sea_level"
 qzmap preview reimported relief-5-reimported.png "${view[@]}"
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <string>
 
-#include "file_io.hpp"
+#include "store/file_io.hpp"
 #include "fuzz_check.hpp"
 #include "fuzz_input.hpp"
-#include "images.hpp"
-#include "map_folder.hpp"
+#include "store/picture_files.hpp"
+#include "store/map_folder.hpp"
 #include "tool_error.hpp"
 
 using namespace qz::fuzz;

@@ -1,0 +1,12 @@
+ok generate m --size 256 --sea-level 120
+has "wrote m"
+[ "$(probe size m/heights.png)" = "257 257 1 16" ] || fail "heights.png: $(probe size m/heights.png)"
+[ "$(probe size m/levels.png)" = "256 256 1 8" ] || fail "levels.png: $(probe size m/levels.png)"
+[ "$(probe size m/land.png)" = "256 256 1 8" ] || fail "land.png: $(probe size m/land.png)"
+grep -q '"seaLevel": 120' m/map.json || fail "map.json: $(cat m/map.json)"
+grep -q '"heightRange": 256' m/map.json || fail "map.json: $(cat m/map.json)"
+ok info m; has "256 x 256 cells"; has "sea level     120"
+# Generating over an existing map replaces it whole.
+ok generate m --size 512
+[ "$(probe size m/heights.png)" = "513 513 1 16" ] || fail "not replaced"
+no_leftovers

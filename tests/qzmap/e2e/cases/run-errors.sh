@@ -1,0 +1,46 @@
+# Bad steps are found before anything runs: status 2, nothing written.
+small_map m
+add_others m
+before=$(others m)
+cp -a m old
+while IFS='|' read -r text args; do
+  expect_error 2 "$text" run $args
+  same_map m old && [ "$(others m)" = "$before" ] || fail "run $args changed m"
+  [ ! -e p.png ] && [ ! -e elsewhere ] || fail "run $args wrote: $(ls)"
+done <<'TABLE'
+run: needs at least one step (invert, sea, flip, preview)|m
+frob: is not a step (invert, sea, flip, preview)|m frob invert
+--land: is not a step|m --land 5 sea
+step 2 (sea): sea: needs --level or --land|m invert sea flip preview p.png
+step 4 (sea): --level 300: is out of range 0..255|m invert flip preview p.png sea --level 300
+step 2 (sea): --land: must be a share from 0 to 100|m preview p.png sea --land 101
+step 1 (sea): --level excludes --land|m sea --land 5 --level 3
+step 1 (sea): Could not convert: --level = x|m sea --level x
+step 3 (preview): --width 5: is out of range|m invert flip preview p.png --width 5
+step 2 (preview): --exaggeration: must be a positive number|m invert preview p.png -e 0
+step 2 (preview): --elevation: is out of range 0..90 degrees|m flip preview p.png --elevation 91
+step 1 (preview): --fov excludes --top|m preview p.png --top --fov 30
+step 1 (preview): PNG is required|m preview
+step 2 (flip): The following argument was not expected: x|m invert flip x
+step 1 (invert): The following arguments were not expected|m invert -o elsewhere
+step 1 (flip): The following arguments were not expected|m flip --level 3
+TABLE
+# Failures once running leave it as it was too: a map that cannot be read,
+# an --out that is no map folder.
+cp -a m bad && cp m/levels.png bad/land.png && cp -a bad bad.before
+expect_error 1 "land.png: disagrees with levels.png" run bad invert preview p.png -W 16 -H 16
+diff -r bad bad.before >/dev/null || fail "a failed run changed bad"
+mkdir -p keep && echo precious >keep/note.txt
+expect_error 1 "keep: exists and is not a map folder" run m -o keep flip preview p.png -W 16 -H 16
+[ "$(ls -A keep)" = note.txt ] && [ ! -e p.png ] || fail "a run refused its --out but wrote"
+same_map m old || fail "a run refused its --out but changed m"
+# A picture that cannot be written once the map is committed: the map is
+# the new one, the error names the picture, and later pictures are not written.
+mkdir folder.png
+ok invert old --out inverted
+qz run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
+[ "$rc" -eq 1 ] && [[ $err == *"folder.png: is a folder, not replaced"* ]] ||
+  fail "a picture over a folder: exited $rc: $err"
+[[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture over a folder said: $out"
+same_map m inverted && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png is wrong"
+no_leftovers

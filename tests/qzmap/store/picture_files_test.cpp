@@ -1,0 +1,172 @@
+#include "store/picture_files.hpp"
+
+#include "map/map_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "store/file_io.hpp"
+#include "codec/png16_writer.hpp"
+#include "scratch_folder.hpp"
+#include "tool_error.hpp"
+
+namespace qz::tool {
+namespace {
+
+void appendTo(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+std::vector<std::uint8_t> png(int w, int h, int channels, const std::vector<std::uint8_t>& px) {
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func(appendTo, &out, w, h, channels, px.data(), w * channels);
+  return out;
+}
+
+TEST(ReadPictureAsGray, GrayKeptColourAsLumaAlphaIgnored) {
+  struct Case {
+    const char* name;
+    int channels;
+    std::vector<std::uint8_t> pixels;  // 2 x 1
+    std::vector<std::uint8_t> gray;
+  };
+  const std::vector<Case> cases{
+      {"gray", 1, {7, 250}, {7, 250}},
+      {"gray+alpha", 2, {7, 0, 250, 128}, {7, 250}},
+      {"rgb", 3, {255, 0, 0, 10, 20, 30}, {76, 18}},
+      {"rgba", 4, {0, 255, 0, 0, 0, 0, 255, 255}, {150, 29}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p.png", png(2, 1, c.channels, c.pixels));
+    const Gray8 read = readPictureAsGray(scratch / "p.png");
+    EXPECT_EQ(read.width, 2);
+    EXPECT_EQ(read.height, 1);
+    EXPECT_EQ(read.pixels, c.gray) << c.name;
+  }
+}
+
+TEST(ReadPictureAsGray, SixteenBitKeepsTheHighByte) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "p.png", writeGray16Png(3, 1, std::vector<std::uint16_t>{0x12FF, 0xAB00, 0xFFFF}));
+  EXPECT_EQ(readPictureAsGray(scratch / "p.png").pixels, (std::vector<std::uint8_t>{0x12, 0xAB, 0xFF}));
+}
+
+TEST(MapImages, MustBeSingleChannelOfTheRightDepth) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "rgb.png", png(1, 1, 3, {1, 2, 3}));
+  writeFileAtomically(scratch / "g8.png", png(1, 1, 1, {9}));
+  writeFileAtomically(scratch / "g16.png", writeGray16Png(1, 1, std::vector<std::uint16_t>{9}));
+  EXPECT_THROW(readGray8(scratch / "rgb.png"), ToolError);
+  EXPECT_THROW(readGray8(scratch / "g16.png"), ToolError);
+  EXPECT_THROW(readGray16(scratch / "g8.png"), ToolError);
+  EXPECT_EQ(readGray8(scratch / "g8.png").pixels, std::vector<std::uint8_t>{9});
+  EXPECT_EQ(readGray16(scratch / "g16.png").pixels, std::vector<std::uint16_t>{9});
+}
+
+// An uncompressed 8-bit grayscale TGA header for width x height pixels,
+// followed by only a few of them.
+std::vector<std::uint8_t> tgaHeader(std::uint16_t width, std::uint16_t height) {
+  std::vector<std::uint8_t> tga{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (const std::uint16_t v : {width, height}) tga.push_back(std::uint8_t(v)), tga.push_back(std::uint8_t(v >> 8));
+  tga.insert(tga.end(), {8, 0, 1, 2, 3, 4});
+  return tga;
+}
+
+TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "huge.tga", tgaHeader(40000, 40000));  // 1.6e9 pixels claimed
+  for (const auto& read : {+[](const std::filesystem::path& p) { readPictureAsGray(p); },
+                           +[](const std::filesystem::path& p) { readGray8(p); },
+                           +[](const std::filesystem::path& p) { readGray16(p); }}) {
+    try {
+      read(scratch / "huge.tga");
+      FAIL() << "no error";
+    } catch (const ToolError& e) {
+      EXPECT_NE(std::string(e.what()).find("40000 x 40000 pixels"), std::string::npos) << e.what();
+    }
+  }
+  // The limit is on pixels, so a long thin picture still reads; the commands
+  // check the sides they need.
+  writeFileAtomically(scratch / "long.tga", tgaHeader(5000, 1));
+  EXPECT_EQ(readPictureAsGray(scratch / "long.tga").pixels.size(), 5000u);
+  writeFileAtomically(scratch / "limit.tga", tgaHeader(4097, 4097));
+  EXPECT_EQ(readGray8(scratch / "limit.tga").pixels.size(), std::size_t(kMaxPicturePixels));
+}
+
+// The start of a PNG whose IHDR claims width x height, with no pixel data.
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(std::uint8_t(v >> shift));
+  }
+  png.insert(png.end(), {8, 0, 0, 0, 0, 0, 0, 0, 0});
+  return png;
+}
+
+// Each picture that no map could hold is refused, before decoding, for the
+// reason its header or its size gives.
+TEST(Pictures, RefusalsNameTheRealReason) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t padTo;  // the file's size, when larger than the bytes
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"PNG of 100000 x 100000", pngHeader(100000, 100000), 0, "is 100000 x 100000 pixels, more than any map needs"},
+      {"PNG of 0 x 0", pngHeader(0, 0), 0, "has no pixels (its header says 0 x 0 pixels)"},
+      {"PNG of 7 x 0", pngHeader(7, 0), 0, "has no pixels (its header says 7 x 0 pixels)"},
+      {"1 x 1 PNG of 3 MiB", png(1, 1, 1, {9}), 3u << 20, "is 3.0 MiB, more than a 1 x 1 picture can be (at most 1.0 MiB)"},
+      {"no picture, 200 MiB", std::vector<std::uint8_t>(16, 'x'), 200u << 20,
+       "is 200.0 MiB, more than any picture of a map can be (at most 145.1 MiB)"},
+      {"no picture, 64 KiB and more", std::vector<std::uint8_t>(100000, 0), 0, "is not an image (unknown image type)"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p", c.bytes);
+    if (c.padTo) std::filesystem::resize_file(scratch / "p", c.padTo);
+    try {
+      readPictureAsGray(scratch / "p");
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const ToolError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Pictures, APnmHeaderNumberTooLongForStbIsRefused) {
+  ScratchFolder scratch;
+  const std::string pnm = "P5\n# a comment\n4" + std::string(30, '8') + " 3\n255\n" + std::string(12, 'x');
+  writeFileAtomically(scratch / "long.pgm", {reinterpret_cast<const std::uint8_t*>(pnm.data()), pnm.size()});
+  try {
+    readPictureAsGray(scratch / "long.pgm");
+    FAIL() << "no error";
+  } catch (const ToolError& e) {
+    EXPECT_NE(std::string(e.what()).find("number too long"), std::string::npos) << e.what();
+  }
+  const std::string fine = "P5 #c\n4 3\n255\n" + std::string(12, 'x');
+  writeFileAtomically(scratch / "fine.pgm", {reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size()});
+  EXPECT_EQ(readGray8(scratch / "fine.pgm").pixels, std::vector<std::uint8_t>(12, 'x'));
+}
+
+TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {
+  ScratchFolder scratch;
+  const std::string text = "hello";
+  writeFileAtomically(scratch / "t.png", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  try {
+    readPictureAsGray(scratch / "t.png");
+    FAIL() << "no error";
+  } catch (const ToolError& e) {
+    EXPECT_EQ(e.subject(), displayName(scratch / "t.png"));
+    EXPECT_NE(std::string(e.what()).find("is not an image"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(readPictureAsGray(scratch / "missing.png"), ToolError);
+}
+
+}  // namespace
+}  // namespace qz::tool

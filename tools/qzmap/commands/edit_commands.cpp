@@ -1,0 +1,26 @@
+#include "commands/edit_commands.hpp"
+
+#include <iostream>
+#include <vector>
+
+#include "platform/qz_library.hpp"
+#include "store/map_store.hpp"
+
+namespace qz::tool {
+
+void runInvert(const EditArgs& args, std::ostream& out) {
+  std::vector<InversionWraps> wraps;
+  editMap(args.map, args.out, out, "inverted", invertEdit(qzLibrary(), wraps));
+  warnOfWraps(wraps, std::cerr);
+}
+
+void runSea(const EditArgs& args, std::ostream& out) {
+  checkSeaTarget(args.sea);
+  editMap(args.map, args.out, out, "sea level moved", seaEdit(qzLibrary(), args.sea));
+}
+
+void runFlip(const EditArgs& args, std::ostream& out) {
+  editMap(args.map, args.out, out, "flipped", flipEdit(qzLibrary()));
+}
+
+}  // namespace qz::tool

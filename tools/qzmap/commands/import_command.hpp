@@ -1,0 +1,21 @@
+// qzmap import IMAGE MAP: a map from a picture of its levels, through
+// QZProcessAfterLoadBMP.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace qz::tool {
+
+struct ImportArgs {
+  std::filesystem::path image;
+  std::filesystem::path out;
+  std::optional<std::int32_t> heightRange;  // default: as a generated map of that size
+  std::int32_t seaLevel = 128;
+};
+
+void runImport(const ImportArgs& args, std::ostream& out);
+
+}  // namespace qz::tool

@@ -1,0 +1,80 @@
+// The file-system calls whose durability and failures the tool controls
+// itself, one implementation per platform: whole files written and flushed
+// to disk, renames over an existing name, folder flushes, pieces of a file
+// read with its size known up front, and a lock on a folder. Every failure
+// throws a ToolError naming the path and carrying the system's own reason.
+// Each call that changes the disk is one write step (platform/write_steps.hpp).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qz::tool {
+
+// Creates or truncates path, writes the bytes and flushes them to disk.
+void writeFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Renames from to to in one step, replacing a file already at to.
+void renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Renames from to `to` in one step unless an entry named `to` exists:
+// then returns false and from stays. POSIX: a hard link, then from removed.
+bool renameIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Makes one folder; its parent must exist.
+void makeFolder(const std::filesystem::path& folder);
+
+// Removes a file or an empty folder that exists.
+void removeEntry(const std::filesystem::path& path);
+
+// Flushes a folder's own entries (names made, renamed or removed) to disk.
+// Windows has no such call; there MoveFileEx writes the rename through.
+void syncFolder(const std::filesystem::path& folder);
+
+// A file read in pieces. Opening throws "no such file", "is a folder, not a
+// file" or "cannot be read: <reason>".
+class InputFile {
+ public:
+  explicit InputFile(const std::filesystem::path& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The size of a regular file; none for devices and pipes.
+  std::optional<std::uint64_t> size() const { return size_; }
+  // Appends up to n bytes to out; fewer only at the end of the file.
+  void readUpTo(std::vector<std::uint8_t>& out, std::size_t n);
+
+ private:
+  std::filesystem::path path_;
+  std::intptr_t handle_;
+  std::optional<std::uint64_t> size_;
+};
+
+// An advisory lock on a folder, held until unlock or destruction and
+// released by the system when the process dies. Shared locks exclude
+// exclusive ones only. POSIX: flock on the folder itself. Windows:
+// LockFileEx on a lock file inside it that is deleted when closed.
+class FolderLock {
+ public:
+  enum class Kind { shared, exclusive };
+  FolderLock() = default;
+  ~FolderLock() { unlock(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Takes the lock without waiting: false when another process holds a
+  // lock that excludes it. On Windows a shared lock on a folder where no
+  // lock file can be made is granted without one: nobody can write there.
+  bool tryLock(const std::filesystem::path& folder, Kind kind);
+  void unlock();
+
+ private:
+  std::intptr_t handle_ = -1;
+};
+
+}  // namespace qz::tool

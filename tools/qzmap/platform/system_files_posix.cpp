@@ -1,0 +1,148 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "platform/paths.hpp"
+#include "platform/system_files.hpp"
+#include "tool_error.hpp"
+#include "platform/write_steps.hpp"
+
+namespace fs = std::filesystem;
+
+namespace qz::tool {
+namespace {
+
+[[noreturn]] void fail(const fs::path& path, const char* what) {
+  const std::string reason = std::strerror(errno);
+  throw ToolError(displayName(path), std::string(what) + ": " + reason);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  beforeWriteStep();
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.get() < 0) fail(path, "cannot be written");
+  for (std::size_t done = 0; done < bytes.size();) {
+    beforeWriteStep();
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) fail(path, "cannot be written");
+    if (n > 0) done += std::size_t(n);
+  }
+  beforeWriteStep();
+  if (::fsync(fd.get()) != 0) fail(path, "cannot be flushed to disk");
+  if (::close(fd.release()) != 0) fail(path, "cannot be written");
+}
+
+void renameOver(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
+  }
+}
+
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    const std::string reason = std::strerror(errno);
+    throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reason);
+  }
+  removeEntry(from);
+  return true;
+}
+
+void makeFolder(const fs::path& folder) {
+  beforeWriteStep();
+  if (::mkdir(folder.c_str(), 0777) != 0) fail(folder, "cannot be created");
+}
+
+void removeEntry(const fs::path& path) {
+  beforeWriteStep();
+  if (std::remove(path.c_str()) != 0) fail(path, "cannot be removed");
+}
+
+void syncFolder(const fs::path& folder) {
+  beforeWriteStep();
+  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0 || ::fsync(fd.get()) != 0) fail(folder, "cannot be flushed to disk");
+}
+
+InputFile::InputFile(const fs::path& path) : path_(path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) throw ToolError(displayName(path), "no such file");
+    fail(path, "cannot be read");
+  }
+  handle_ = fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    fail(path, "cannot be read");
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw ToolError(displayName(path), "is a folder, not a file");
+  }
+  if (S_ISREG(info.st_mode)) size_ = std::uint64_t(info.st_size);
+}
+
+InputFile::~InputFile() { ::close(int(handle_)); }
+
+void InputFile::readUpTo(std::vector<std::uint8_t>& out, std::size_t n) {
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(int(handle_), out.data() + start + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      out.resize(start + got);
+      fail(path_, "cannot be read");
+    }
+    if (r == 0) break;
+    got += std::size_t(r);
+  }
+  out.resize(start + got);
+}
+
+bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
+  unlock();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail(folder, "cannot be opened");
+  if (::flock(fd, (kind == Kind::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return false;
+    errno = error;
+    fail(folder, "cannot be locked");
+  }
+  handle_ = fd;
+  return true;
+}
+
+void FolderLock::unlock() {
+  if (handle_ >= 0) ::close(int(std::exchange(handle_, -1)));
+}
+
+}  // namespace qz::tool

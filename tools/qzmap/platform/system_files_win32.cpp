@@ -1,0 +1,181 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <utility>
+
+#include "platform/paths.hpp"
+#include "platform/system_files.hpp"
+#include "tool_error.hpp"
+#include "platform/write_steps.hpp"
+
+namespace fs = std::filesystem;
+
+namespace qz::tool {
+namespace {
+
+// The system's text for an error, in UTF-8, without the final full stop.
+std::string reasonFor(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide = n ? std::wstring(text, n) : L"Windows error " + std::to_wstring(error);
+  LocalFree(text);
+  while (!wide.empty() && (iswspace(wide.back()) || wide.back() == L'.')) wide.pop_back();
+  return displayName(fs::path(wide));
+}
+
+[[noreturn]] void fail(const fs::path& path, const char* what) {
+  const std::string reason = reasonFor(GetLastError());
+  throw ToolError(displayName(path), std::string(what) + ": " + reason);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  HANDLE get() const { return h_; }
+  HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
+
+ private:
+  HANDLE h_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kChunk = 1u << 24;  // WriteFile and ReadFile take 32-bit counts
+constexpr const wchar_t* kLockFile = L".qzmap-lock";
+
+}  // namespace
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  beforeWriteStep();
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
+  for (std::size_t done = 0; done < bytes.size();) {
+    beforeWriteStep();
+    const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, kChunk));
+    DWORD wrote = 0;
+    if (!WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr)) {
+      fail(path, "cannot be written");
+    }
+    done += wrote;
+  }
+  beforeWriteStep();
+  if (!FlushFileBuffers(file.get())) fail(path, "cannot be flushed to disk");
+  if (!CloseHandle(file.release())) fail(path, "cannot be written");
+}
+
+void renameOver(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const std::string reason = reasonFor(GetLastError());
+    throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
+  }
+}
+
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reasonFor(error));
+}
+
+void makeFolder(const fs::path& folder) {
+  beforeWriteStep();
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) fail(folder, "cannot be created");
+}
+
+void removeEntry(const fs::path& path) {
+  beforeWriteStep();
+  const bool folder = GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY;
+  if (!(folder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str()))) {
+    fail(path, "cannot be removed");
+  }
+}
+
+void syncFolder(const fs::path&) { beforeWriteStep(); }
+
+InputFile::InputFile(const fs::path& path) : path_(path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw ToolError(displayName(path), "is a folder, not a file");
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      throw ToolError(displayName(path), "no such file");
+    }
+    SetLastError(error);
+    fail(path, "cannot be read");
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  LARGE_INTEGER size{};
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size)) {
+    size_ = std::uint64_t(size.QuadPart);
+  }
+}
+
+InputFile::~InputFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+
+void InputFile::readUpTo(std::vector<std::uint8_t>& out, std::size_t n) {
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  std::size_t got = 0;
+  while (got < n) {
+    DWORD read = 0;
+    const DWORD want = DWORD(std::min<std::size_t>(n - got, kChunk));
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), out.data() + start + got, want, &read,
+                  nullptr)) {
+      if (GetLastError() == ERROR_HANDLE_EOF || GetLastError() == ERROR_BROKEN_PIPE) break;
+      out.resize(start + got);
+      fail(path_, "cannot be read");
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  out.resize(start + got);
+}
+
+bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
+  unlock();
+  const fs::path path = folder / kLockFile;
+  // Every holder opens the file deleting it on close, so the last one to
+  // close it, or to die, takes it away: no lock file outlives its locks.
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                               nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // Pending deletion: the last holder is closing it right now.
+    if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return false;
+    }
+    if (kind == Kind::shared && (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)) {
+      return true;
+    }
+    SetLastError(error);
+    fail(folder, "cannot be locked");
+  }
+  OVERLAPPED whole{};
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (kind == Kind::exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (!LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &whole)) {
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return false;
+    SetLastError(error);
+    fail(folder, "cannot be locked");
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  return true;
+}
+
+void FolderLock::unlock() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, -1)));
+}
+
+}  // namespace qz::tool

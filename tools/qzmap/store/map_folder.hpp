@@ -1,0 +1,40 @@
+// A map on disk is a folder a person can open:
+//   map.json     {"rows", "cols", "heightRange", "seaLevel", "heightOffset",
+//                 and for a generated map "seed"}
+//   levels.png   the level map, 8-bit grayscale, cols x rows pixels
+//   land.png     the land mask, 8-bit grayscale (255 land, 0 sea)
+//   heights.png  the height grid, 16-bit grayscale, (cols+1) x (rows+1)
+//                pixels; pixel = height + 32768 (kHeightOffset)
+// Image row r is map row r, image column c is map column c.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "map/map_data.hpp"
+
+namespace qz::tool {
+
+inline constexpr std::int32_t kHeightOffset = 32768;
+
+inline constexpr const char* kMapJson = "map.json";
+inline constexpr const char* kLevelsPng = "levels.png";
+inline constexpr const char* kLandPng = "land.png";
+inline constexpr const char* kHeightsPng = "heights.png";
+
+// Reads and cross-checks a map folder; throws ToolError naming the file at
+// fault when a file is missing, malformed or disagrees with the others.
+// It neither locks nor recovers the folder: store/map_store.hpp opens maps.
+MapData loadMap(const std::filesystem::path& folder);
+
+// The map's four files, named and encoded, map.json first.
+struct MapFile {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+};
+std::vector<MapFile> encodeMap(const MapData& map);
+
+bool isMapFolder(const std::filesystem::path& folder);
+
+}  // namespace qz::tool

@@ -1,0 +1,49 @@
+#include "store/picture_files.hpp"
+
+#include <string>
+
+#include "map/map_data.hpp"
+#include "platform/system_files.hpp"
+#include "store/file_io.hpp"
+
+namespace qz::tool {
+namespace {
+
+// The header is read before the rest of the file, so that a file no
+// picture of a map could be is refused before it is read whole.
+EncodedPicture readPicture(const std::filesystem::path& path) {
+  const std::string anyPicture = "any picture of a map";
+  const std::uint64_t maxBytes = encodedSizeLimit(std::uint64_t(kMaxPicturePixels));
+  InputFile file(path);
+  if (file.size() && *file.size() > maxBytes) refuseLargerThan(path, maxBytes, anyPicture, *file.size());
+  EncodedPicture picture;
+  constexpr std::size_t kHead = std::size_t{1} << 16;
+  file.readUpTo(picture.bytes, kHead);
+  if (picture.bytes.size() == kHead && sizeMayComeLater(picture.bytes) &&
+      !readRestAtMost(file, picture.bytes, maxBytes)) {
+    refuseLargerThan(path, maxBytes, anyPicture, 0);
+  }
+  picture.header = readPictureHeader(picture.bytes, displayName(path));
+  const PictureHeader& h = picture.header;
+  const std::uint64_t limit = encodedSizeLimit(std::uint64_t(h.width) * std::uint64_t(h.height));
+  const std::string thisPicture = "a " + std::to_string(h.width) + " x " + std::to_string(h.height) + " picture";
+  if (file.size() && *file.size() > limit) refuseLargerThan(path, limit, thisPicture, *file.size());
+  if (!readRestAtMost(file, picture.bytes, limit)) refuseLargerThan(path, limit, thisPicture, 0);
+  return picture;
+}
+
+}  // namespace
+
+Gray8 readPictureAsGray(const std::filesystem::path& path) {
+  return decodeAsGray(readPicture(path), displayName(path));
+}
+
+Gray8 readGray8(const std::filesystem::path& path) {
+  return decodeGray8(readPicture(path), displayName(path));
+}
+
+Gray16 readGray16(const std::filesystem::path& path) {
+  return decodeGray16(readPicture(path), displayName(path));
+}
+
+}  // namespace qz::tool

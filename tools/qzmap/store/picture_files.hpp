@@ -1,0 +1,19 @@
+// Pictures read from files, each refused as soon as its size shows it can
+// be no picture of a map: by the file's size when the system knows it, else
+// by its header, else once more bytes come than its header allows.
+#pragma once
+
+#include <filesystem>
+
+#include "codec/images.hpp"
+
+namespace qz::tool {
+
+// Any picture as one byte per pixel (decodeAsGray).
+Gray8 readPictureAsGray(const std::filesystem::path& path);
+
+// A map file: exactly an 8-bit (or 16-bit) single-channel image.
+Gray8 readGray8(const std::filesystem::path& path);
+Gray16 readGray16(const std::filesystem::path& path);
+
+}  // namespace qz::tool
