@@ -4,9 +4,16 @@
 # (QZMAP_E2E_PICTURE_DIFF) compares screenshots and PNGs. Natively each case
 # runs in its own virtual X server; under Wine in the one the test run gives
 # (DISPLAY), or its own when there is none.
-if [ -z "${QZ_VIEW_X:-}" ] && { [ -z "$runner" ] || [ -z "${DISPLAY:-}" ]; }; then
-  command -v xvfb-run >/dev/null || skip "no xvfb-run"
-  exec env QZ_VIEW_X=1 xvfb-run -a -s "-screen 0 1024x768x24" "$e2e/run_case.sh" "$@"
+# Xvfb picks a free display itself (-displayfd), so cases and other test
+# runs on the machine never race for one.
+if [ -z "$runner" ] || [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || skip "no Xvfb"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>x-display.txt 2>xvfb.log &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null; cleanup_mounts' EXIT
+  for i in $(seq 100); do [ -s x-display.txt ] && break; sleep 0.05; done
+  [ -s x-display.txt ] || { fail "Xvfb did not start: $(cat xvfb.log)"; exit 1; }
+  export DISPLAY=:$(head -n 1 x-display.txt)
 fi
 for x_tool in xdotool xwd; do
   command -v $x_tool >/dev/null || skip "no $x_tool"

@@ -7,8 +7,8 @@ ok generate m -s 256 --seed 7
 ok invert m --out inverted
 add_others m
 before=$(others m)
-# info's facts of a map, without the line naming it.
-facts() { ok info --json "$1"; printf '%s\n' "$out"; }
+# info's facts of a map, but its name.
+facts() { ok info --json "$1"; jq -S 'del(.map)' <<<"$out"; }
 inverted_facts=$(facts inverted)
 
 # i then s leaves the map on disk inverted.

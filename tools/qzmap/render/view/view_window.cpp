@@ -70,6 +70,10 @@ class ViewWindow {
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { of(w).onCursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double, double y) { of(w).onScroll(y); });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+      // Esc closes once it is let go, so that the window it closes gets
+      // the key's release too: the next window on the screen does not
+      // open under a key still held.
+      if (key == GLFW_KEY_ESCAPE && action == GLFW_RELEASE) glfwSetWindowShouldClose(w, GLFW_TRUE);
       if (action != GLFW_RELEASE) of(w).onKey(key);
     });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int c) { of(w).onChar(c); });
@@ -202,8 +206,6 @@ class ViewWindow {
     if (key == GLFW_KEY_HOME) {
       camera_.reframe(framing(settings_.angles));
       moved();
-    } else if (key == GLFW_KEY_ESCAPE) {
-      glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }
   }
 
