@@ -41,6 +41,8 @@ TEST(MapStamp, ChangesWithEveryWriteOfTheMapOnly) {
   const StampedMap read = readStamped(m, notes);
   EXPECT_EQ(read.map.seaLevel, 20u);
   EXPECT_EQ(read.stamp, saved);
+  // The same bytes written again at once: new files, so another stamp.
+  EXPECT_NE(saveStamped(m, mapWithSeaLevel(20), notes), saved);
 }
 
 TEST(ReadStamped, TellsAMapInUseApart) {

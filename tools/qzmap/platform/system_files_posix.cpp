@@ -72,6 +72,14 @@ bool renameIfFree(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::uint64_t(info.st_mtim.tv_sec) * 1000000000u + std::uint64_t(info.st_mtim.tv_nsec),
+                      std::uint64_t(info.st_size)};
+}
+
 void makeFolder(const fs::path& folder) {
   beforeWriteStep();
   if (::mkdir(folder.c_str(), 0777) != 0) fail(folder, "cannot be created");

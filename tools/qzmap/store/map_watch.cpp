@@ -1,7 +1,5 @@
 #include "store/map_watch.hpp"
 
-#include <system_error>
-
 #include "store/map_folder.hpp"
 #include "store/map_store.hpp"
 
@@ -12,13 +10,7 @@ namespace qz::tool {
 MapStamp stampMap(const fs::path& folder) {
   constexpr const char* kFiles[] = {kMapJson, kHeightsPng, kLevelsPng, kLandPng};
   MapStamp stamp;
-  for (std::size_t i = 0; i < stamp.files.size(); ++i) {
-    std::error_code timeError, sizeError;
-    const fs::path file = folder / kFiles[i];
-    const auto modified = fs::last_write_time(file, timeError);
-    const auto size = fs::file_size(file, sizeError);
-    if (!timeError && !sizeError) stamp.files[i] = FileStamp{modified, size};
-  }
+  for (std::size_t i = 0; i < stamp.files.size(); ++i) stamp.files[i] = fileIdentity(folder / kFiles[i]);
   return stamp;
 }
 

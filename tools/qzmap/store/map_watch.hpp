@@ -1,7 +1,7 @@
 // A map on disk watched from a window (qzmap view). Every write of a map
 // puts four new files in place (store/map_store.hpp), so a stamp of the
-// four files (size and modification time of each) changes with every
-// write. A change is read only under the map's shared lock: a writer holds
+// four files (each one's identity: a new file has a new index, whatever
+// its time and size) changes with every write. A change is read only under the map's shared lock: a writer holds
 // the exclusive lock from before its first file until its commit is
 // finished, so what is read then is one whole map, never a mixture.
 #pragma once
@@ -13,18 +13,13 @@
 #include <optional>
 
 #include "map/map_data.hpp"
+#include "platform/system_files.hpp"
 
 namespace qz::tool {
 
-struct FileStamp {
-  std::filesystem::file_time_type modified{};
-  std::uintmax_t size = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
 // One entry per file of the map, none for a file that is not there.
 struct MapStamp {
-  std::array<std::optional<FileStamp>, 4> files;
+  std::array<std::optional<FileIdentity>, 4> files;
   bool operator==(const MapStamp&) const = default;
 };
 
