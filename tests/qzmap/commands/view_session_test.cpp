@@ -82,20 +82,21 @@ TEST(ViewSession, NMakesANewMapOfTheSameSizeOnlyWhereTheGeneratorCan) {
   const MapData& next = v.session->map();
   EXPECT_EQ(next.rows, 256);
   EXPECT_EQ(next.seaLevel, 40u);
-  if (next.seed) {
-    EXPECT_EQ(v.session->note(), "new map, seed " + std::to_string(*next.seed));
-    MapData again = MapData::sized(256, 256, 256, 40);
-    ASSERT_EQ(seeded::generate({again.grid, again.landMask, again.levels}, 256, 256, 256, 40, *next.seed),
-              seeded::Status::generated);
-    EXPECT_EQ(again.grid, next.grid);
-  }
+  ASSERT_TRUE(next.seed);
+  EXPECT_EQ(v.session->note(), "new map, seed " + std::to_string(*next.seed));
+  MapData again = MapData::sized(256, 256, 256, 40);
+  ASSERT_EQ(seeded::generate({again.grid, again.landMask, again.levels}, 256, 256, 256, 40, *next.seed),
+            seeded::Status::generated);
+  EXPECT_EQ(again.grid, next.grid);
+  EXPECT_EQ(again.levels, next.levels);
   MapData oblong = MapData::sized(256, 512, 256, 10);
   Viewed w(oblong);
   const auto before = w.session->version();
   w.session->press(MapKey::generate);
   EXPECT_EQ(w.session->version(), before);
-  EXPECT_NE(w.session->note().find("n: a map of 256 x 512"), std::string::npos) << w.session->note();
-  EXPECT_NE(w.notes.str().find("qzmap: n: "), std::string::npos);
+  const std::string refusal = seeded::describe(seeded::Status::outsideGeneratorLimits);
+  EXPECT_NE(w.session->note().find(refusal), std::string::npos) << w.session->note();
+  EXPECT_NE(w.notes.str().find("qzmap: "), std::string::npos);
 }
 
 TEST(ViewSession, ReadsAChangeOnDiskOnceNoWriterHoldsTheMap) {

@@ -206,11 +206,16 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
                   "side in cells, a power of two from 256 to 4096; also the height range")
       ->capture_default_str();
   cmd->add_option("-l,--sea-level", args.seaLevel, kSeaHelp)->capture_default_str();
-  cmd->add_option_function<std::string>(
-         "--seed", [&args](const std::string& text) { args.seed = seedFromText(text); },
-         "the second of the library's clock to seed from, 0..4294967295, as map.json's "
-         "\"seed\" records it (default: the clock now)")
-      ->type_name("UINT");
+  CLI::Option* seed =
+      cmd->add_option_function<std::string>(
+             "--seed", [&args](const std::string& text) { args.seed = seedFromText(text); },
+             "the seed, 0..4294967295, as map.json's \"seed\" records it (default: a fresh "
+             "one from the system's random source)")
+          ->type_name("UINT");
+  cmd->add_flag("--clock-seed", args.clockSeed,
+                "call QZGenRandom as a host does: seeded from the library's clock, the "
+                "second recorded when it is known")
+      ->excludes(seed);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 

@@ -55,13 +55,17 @@ std::string exportPng(const MapData& map, const ExportArgs& args) {
   return "16-bit grayscale PNG, " + extentText(plane, args.extent) + "; " + scale;
 }
 
-std::string exportObj(const MapData& map, const ExportArgs& args) {
-  const std::int64_t samples = std::int64_t(map.grid.size());
-  if (samples > kMaxObjSamples) {
+// Its size alone refuses a map, before its pictures are read.
+void checkObjSize(const MapData& description, const ExportArgs& args) {
+  if (std::int64_t{description.rows} * description.cols > kMaxObjCells) {
     throw ToolError(displayName(args.map),
-                    "is " + std::to_string(map.rows) + " x " + std::to_string(map.cols) +
+                    "is " + std::to_string(description.rows) + " x " +
+                        std::to_string(description.cols) +
                         " cells; an OBJ mesh is written for at most 2048 x 2048 cells");
   }
+}
+
+std::string exportObj(const MapData& map, const ExportArgs& args) {
   const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
   if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
     throw UsageError("--exaggeration", "must be a positive number");
@@ -71,10 +75,12 @@ std::string exportObj(const MapData& map, const ExportArgs& args) {
   const std::string title = "qzmap mesh of " + displayName(args.map) + ", " +
                             std::to_string(map.rows) + " x " + std::to_string(map.cols) +
                             " cells, exaggeration " + shown.str();
-  const std::string text = encodeObjMesh(map, exaggeration, title);
-  writeFileAtomically(args.file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                           text.size()));
-  return "Wavefront OBJ, " + std::to_string(samples) + " vertices, " +
+  writeFileAtomically(args.file, [&](const ByteWriter& write) {
+    writeObjMesh(map, exaggeration, title, [&write](std::string_view piece) {
+      write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+    });
+  });
+  return "Wavefront OBJ, " + std::to_string(map.grid.size()) + " vertices, " +
          std::to_string(2 * std::int64_t{map.rows} * map.cols) + " triangles, exaggeration " +
          shown.str();
 }
@@ -92,7 +98,9 @@ void runExport(const ExportArgs& args, std::ostream& out) {
   if (format == ExportFormat::obj && args.extent == HeightExtent::cells) {
     throw UsageError("--cells", "applies to raw and PNG exports only");
   }
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
+  const OpenMap open(args.map, OpenMap::Access::read, out);
+  if (format == ExportFormat::obj) checkObjSize(open.describe(), args);
+  const MapData map = open.load();
   const std::string what = format == ExportFormat::raw   ? exportRaw(map, args)
                            : format == ExportFormat::png ? exportPng(map, args)
                                                          : exportObj(map, args);

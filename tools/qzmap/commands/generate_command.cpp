@@ -5,6 +5,7 @@
 
 #include "map/map_data.hpp"
 #include "map/map_generation.hpp"
+#include "platform/fresh_seed.hpp"
 #include "store/file_io.hpp"
 #include "store/map_store.hpp"
 #include "tool_error.hpp"
@@ -35,10 +36,10 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
   const QzLibrary& lib = qzLibrary();
   OpenMap target(args.out, OpenMap::Access::create, out);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
-  if (args.seed) {
-    generateFromSeed(map, *args.seed, args.out);
-  } else {
+  if (args.clockSeed) {
     generateFromClock(lib, map, out);
+  } else {
+    generateFromSeed(map, args.seed ? *args.seed : freshSeed(), args.out);
   }
   target.save(map);
   reportWritten(out, args.out, "generated, " + sizeText(map) + ", sea level " +

@@ -21,8 +21,8 @@ Mouse and keys:
   i                    invert the relief (as qzmap invert)
   f                    flip the map top to bottom (as qzmap flip)
   ] and [              sea level up or down by one; with shift (} and {) by ten
-  n                    a new map of the same size, seed from the clock (as
-                       qzmap generate); the title shows its seed
+  n                    a new map of the same size and sea level, from a fresh
+                       seed (as qzmap generate); the title shows its seed
   u                    undo the last edit (i, f, [, ], n), one at a time
   s                    save the map in place (as the edits save it: the whole
                        old or the whole new map on disk at every instant)

@@ -8,7 +8,7 @@
 #include "codec/images.hpp"
 #include "map/map_generation.hpp"
 #include "platform/paths.hpp"
-#include "qz/seeded_generation.hpp"
+#include "platform/fresh_seed.hpp"
 #include "store/file_io.hpp"
 #include "store/map_store.hpp"
 #include "tool_error.hpp"
@@ -76,19 +76,15 @@ void ViewSession::moveSeaLevel(int by) {
   note_ = "sea level " + std::to_string(level);
 }
 
-// A new map of the same size, as `generate` makes one: QZGenRandom, its
-// seed from the clock. The generator makes square maps whose height range
-// is at most their side; an imported map of another shape has no such map.
+// A new map of the same size and sea level, as `generate` makes one: a
+// fresh seed for the seeded generation, QZGenRandom's map of that second.
+// The generator makes square maps whose height range is at most their
+// side; for a map of another shape it refuses, naming the map.
 void ViewSession::generate() {
   const MapData& now = map();
-  if (now.rows != now.cols || now.heightRange > now.rows) {
-    throw ToolError("n", std::string("a map of ") + sizeText(now) + " and height range " +
-                             std::to_string(now.heightRange) + ": " +
-                             seeded::describe(seeded::Status::outsideGeneratorLimits));
-  }
   MapData next = MapData::sized(now.rows, now.cols, now.heightRange, now.seaLevel);
-  generateFromClock(lib_, next, notes_);
-  note_ = next.seed ? "new map, seed " + std::to_string(*next.seed) : "new map, seed not known";
+  generateFromSeed(next, freshSeed(), folder_);
+  note_ = "new map, seed " + std::to_string(*next.seed);
   history_.replace(std::move(next));
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,12 @@ namespace qz::tool {
 
 // Creates or truncates path, writes the bytes and flushes them to disk.
 void writeFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The same for a file made in pieces: produce hands each piece, in order,
+// to the writer it is given, so no more than a piece is held at a time.
+using ByteWriter = std::function<void(std::span<const std::uint8_t>)>;
+using ByteProducer = std::function<void(const ByteWriter&)>;
+void writeFileDurably(const std::filesystem::path& path, const ByteProducer& produce);
 
 // Renames from to to in one step, replacing a file already at to.
 void renameOver(const std::filesystem::path& from, const std::filesystem::path& to);

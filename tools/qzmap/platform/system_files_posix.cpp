@@ -39,15 +39,21 @@ class Descriptor {
 }  // namespace
 
 void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeFileDurably(path, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
   beforeWriteStep();
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) fail(path, "cannot be written");
-  for (std::size_t done = 0; done < bytes.size();) {
-    beforeWriteStep();
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) fail(path, "cannot be written");
-    if (n > 0) done += std::size_t(n);
-  }
+  produce([&](std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      beforeWriteStep();
+      const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno != EINTR) fail(path, "cannot be written");
+      if (n > 0) done += std::size_t(n);
+    }
+  });
   beforeWriteStep();
   if (::fsync(fd.get()) != 0) fail(path, "cannot be flushed to disk");
   if (::close(fd.release()) != 0) fail(path, "cannot be written");

@@ -51,19 +51,25 @@ constexpr const wchar_t* kLockFile = L".qzmap-lock";
 }  // namespace
 
 void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeFileDurably(path, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
   beforeWriteStep();
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
-  for (std::size_t done = 0; done < bytes.size();) {
-    beforeWriteStep();
-    const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, kChunk));
-    DWORD wrote = 0;
-    if (!WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr)) {
-      fail(path, "cannot be written");
+  produce([&](std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      beforeWriteStep();
+      const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, kChunk));
+      DWORD wrote = 0;
+      if (!WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr)) {
+        fail(path, "cannot be written");
+      }
+      done += wrote;
     }
-    done += wrote;
-  }
+  });
   beforeWriteStep();
   if (!FlushFileBuffers(file.get())) fail(path, "cannot be flushed to disk");
   if (!CloseHandle(file.release())) fail(path, "cannot be written");

@@ -75,13 +75,17 @@ std::vector<std::uint8_t> readFileAtMost(const fs::path& path, std::uint64_t lim
 }
 
 void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  writeFileAtomically(target, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileAtomically(const fs::path& target, const ByteProducer& produce) {
   const fs::path path = withoutTrailingSeparator(target);
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw ToolError(displayName(path), "is a folder, not replaced");
   createParent(path);
   const fs::path temporary = path.parent_path() / (path.filename().native() + fs::path(".tmp-" + uniqueSuffix()).native());
   try {
-    writeFileDurably(temporary, bytes);
+    writeFileDurably(temporary, produce);
     renameOver(temporary, path);
   } catch (...) {
     std::error_code ignored;

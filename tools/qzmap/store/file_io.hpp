@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/paths.hpp"
+#include "platform/system_files.hpp"
 
 namespace qz::tool {
 
@@ -25,7 +26,6 @@ std::vector<std::uint8_t> readFileAtMost(const std::filesystem::path& path, std:
                                          const std::string& what);
 
 // Appends the rest of file to bytes; false once bytes would pass limit.
-class InputFile;
 bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint64_t limit);
 
 // The refusal of readFileAtMost, for readers that check in several steps.
@@ -36,6 +36,8 @@ bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint
 // path and flushes the folder.
 void writeFileAtomically(const std::filesystem::path& path,
                          std::span<const std::uint8_t> bytes);
+// The same for a file made in pieces (writeFileDurably's ByteProducer).
+void writeFileAtomically(const std::filesystem::path& path, const ByteProducer& produce);
 
 // Writes bytes as a temporary file in folder, flushes it, and gives it the
 // first free name of stem-1.ext, stem-2.ext, ...: never over a file, even

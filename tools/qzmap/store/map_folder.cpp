@@ -76,6 +76,8 @@ void checkLandMask(const MapData& map, const fs::path& path) {
 
 }  // namespace
 
+MapData readMapDescription(const fs::path& folder) { return readDescription(folder); }
+
 bool isMapFolder(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / kMapJson, ec);

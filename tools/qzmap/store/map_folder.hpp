@@ -27,6 +27,8 @@ inline constexpr const char* kHeightsPng = "heights.png";
 // fault when a file is missing, malformed or disagrees with the others.
 // It neither locks nor recovers the folder: store/map_store.hpp opens maps.
 MapData loadMap(const std::filesystem::path& folder);
+// map.json alone, checked as loadMap checks it; the buffers stay empty.
+MapData readMapDescription(const std::filesystem::path& folder);
 
 // The map's four files, named and encoded, map.json first.
 struct MapFile {

@@ -48,6 +48,8 @@ class OpenMap {
 
   const std::filesystem::path& folder() const { return folder_; }
   MapData load() const { return loadMap(folder_); }
+  // map.json alone: the size, height range, sea level and seed, no buffers.
+  MapData describe() const { return readMapDescription(folder_); }
   void save(const MapData& map);
 
  private:
