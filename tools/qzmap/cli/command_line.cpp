@@ -20,6 +20,7 @@
 #include "commands/info_command.hpp"
 #include "commands/preview_command.hpp"
 #include "commands/run_command.hpp"
+#include "commands/view_command.hpp"
 #include "platform/library_version.hpp"
 #include "platform/paths.hpp"
 #include "tool_error.hpp"
@@ -250,6 +251,7 @@ struct Arguments {
   ImportArgs import;
   EditArgs invert, sea, flip;
   PreviewArgs preview;
+  ViewArgs view;
   RunArgs run;
   InfoArgs info;
   ExportArgs exportArgs;
@@ -315,6 +317,14 @@ void addPreview(CLI::App& app, PreviewArgs& args) {
   addPath(cmd, "PNG", args.png, kPngHelp)->required();
   addPreviewOptions(cmd, args);
   cmd->callback([&args] { runPreview(args, std::cout); });
+}
+
+void addView(CLI::App& app, ViewArgs& args) {
+  CLI::App* cmd = app.add_subcommand("view", "show the 3D relief in a window to turn and edit it");
+  addPath(cmd, "MAP", args.picture.map, "map folder")->required();
+  addPreviewOptions(cmd, args.picture);
+  cmd->footer(kViewKeysHelp);
+  cmd->callback([&args] { runView(args, std::cout, std::cerr); });
 }
 
 // run takes MAP and -o/--out itself; everything from its first step on is
@@ -387,6 +397,7 @@ void addSubcommands(CLI::App& app, Arguments& args) {
   addEdit(app, "sea", "give the map a new sea level", args.sea, addSeaOptions, runSea);
   addEdit(app, "flip", "flip the map top to bottom", args.flip, nullptr, runFlip);
   addPreview(app, args.preview);
+  addView(app, args.view);
   addRun(app, args.run);
   addInfo(app, args.info);
   addExport(app, args.exportArgs);

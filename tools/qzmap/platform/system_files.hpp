@@ -28,6 +28,21 @@ void writeFileDurably(const std::filesystem::path& path, const ByteProducer& pro
 // Renames from to to in one step, replacing a file already at to.
 void renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Renames from to `to` in one step unless an entry named `to` exists:
+// then returns false and from stays. POSIX: a hard link, then from removed.
+bool renameIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// What tells one file from another and one write of it from the next: a
+// file put in place by a rename has another index, whatever its time and
+// size. POSIX: device, inode, modification time in ns, size. Windows: the
+// volume, the file index, the write time in 100 ns, size.
+struct FileIdentity {
+  std::uint64_t device = 0, index = 0, modified = 0, size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// None when there is no such file or it cannot be looked at.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
 // Makes one folder; its parent must exist.
 void makeFolder(const std::filesystem::path& folder);
 

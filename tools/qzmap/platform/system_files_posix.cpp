@@ -67,6 +67,25 @@ void renameOver(const fs::path& from, const fs::path& to) {
   }
 }
 
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    const std::string reason = std::strerror(errno);
+    throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reason);
+  }
+  removeEntry(from);
+  return true;
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::uint64_t(info.st_mtim.tv_sec) * 1000000000u + std::uint64_t(info.st_mtim.tv_nsec),
+                      std::uint64_t(info.st_size)};
+}
+
 void makeFolder(const fs::path& folder) {
   beforeWriteStep();
   if (::mkdir(folder.c_str(), 0777) != 0) fail(folder, "cannot be created");

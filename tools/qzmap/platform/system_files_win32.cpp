@@ -73,6 +73,28 @@ void renameOver(const fs::path& from, const fs::path& to) {
   }
 }
 
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reasonFor(error));
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  const HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!known) return std::nullopt;
+  const auto join = [](DWORD high, DWORD low) { return std::uint64_t(high) << 32 | low; };
+  return FileIdentity{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime),
+                      join(info.nFileSizeHigh, info.nFileSizeLow)};
+}
+
 void makeFolder(const fs::path& folder) {
   beforeWriteStep();
   if (!CreateDirectoryW(folder.c_str(), nullptr)) fail(folder, "cannot be created");

@@ -95,6 +95,28 @@ void writeFileAtomically(const fs::path& target, const ByteProducer& produce) {
   syncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
+fs::path writeFileUnderFreeName(const fs::path& folder, const std::string& stem,
+                                const std::string& ext, std::span<const std::uint8_t> bytes) {
+  const fs::path temporary = folder / pathFromUtf8(stem + ext + ".tmp-" + uniqueSuffix());
+  writeFileDurably(temporary, bytes);
+  try {
+    for (int n = 1; n <= 100000; ++n) {
+      const fs::path name = folder / pathFromUtf8(stem + "-" + std::to_string(n) + ext);
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(name, ec))) continue;
+      if (renameIfFree(temporary, name)) {
+        syncFolder(folder.empty() ? fs::path(".") : folder);
+        return name;
+      }
+    }
+    throw ToolError(displayName(folder / pathFromUtf8(stem + "-N" + ext)), "every name is taken");
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
+  }
+}
+
 void reportWritten(std::ostream& out, const fs::path& path, const std::string& what) {
   out << "wrote " << displayName(path) << " (" << what << ")\n";
 }

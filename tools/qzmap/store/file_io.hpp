@@ -39,6 +39,13 @@ void writeFileAtomically(const std::filesystem::path& path,
 // The same for a file made in pieces (writeFileDurably's ByteProducer).
 void writeFileAtomically(const std::filesystem::path& path, const ByteProducer& produce);
 
+// Writes bytes as a temporary file in folder, flushes it, and gives it the
+// first free name of stem-1.ext, stem-2.ext, ...: never over a file, even
+// one made meanwhile by another program. Returns the name it took.
+std::filesystem::path writeFileUnderFreeName(const std::filesystem::path& folder,
+                                             const std::string& stem, const std::string& ext,
+                                             std::span<const std::uint8_t> bytes);
+
 // The line a command prints for each file or map it has written:
 // "wrote PATH (WHAT)".
 void reportWritten(std::ostream& out, const std::filesystem::path& path, const std::string& what);

@@ -71,7 +71,7 @@ bool holdsOnlyToolsOwn(const fs::path& folder) {
 
 void lockOrRefuse(FolderLock& lock, const fs::path& folder, FolderLock::Kind kind) {
   if (!lock.tryLock(folder, kind)) {
-    throw ToolError(displayName(folder), "is in use by another qzmap (try again when it is done)");
+    throw MapInUse(displayName(folder), "is in use by another qzmap (try again when it is done)");
   }
 }
 

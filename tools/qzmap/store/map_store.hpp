@@ -21,11 +21,19 @@
 
 #include "store/map_folder.hpp"
 #include "platform/system_files.hpp"
+#include "tool_error.hpp"
 
 namespace qz::tool {
 
 inline constexpr const char* kStagingFolder = ".qzmap-new";
 inline constexpr const char* kCommitFolder = ".qzmap-commit";
+
+// "is in use by another qzmap": a ToolError that a caller which can try
+// again later (the view's reload) tells apart from the others.
+class MapInUse : public ToolError {
+ public:
+  using ToolError::ToolError;
+};
 
 class OpenMap {
  public:
@@ -34,7 +42,7 @@ class OpenMap {
     edit,    // a map that exists, to be changed
     create,  // made when missing; an empty folder or a map, to be (re)written
   };
-  // Throws "is in use by another qzmap" when another run holds a lock that
+  // Throws MapInUse ("is in use by another qzmap") when another run holds a lock that
   // excludes this one, without waiting. Recovery is reported on notes.
   OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes);
 
