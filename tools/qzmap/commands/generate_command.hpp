@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "store/map_store.hpp"
+
 namespace qz::tool {
 
 struct GenerateArgs {
@@ -14,6 +16,7 @@ struct GenerateArgs {
   std::int32_t size = 512;
   std::int32_t seaLevel = 128;
   std::optional<std::uint32_t> seed;  // default: the library's clock, as QZGenRandom seeds
+  MapWrite write;                     // --force, --parents
 };
 
 void runGenerate(const GenerateArgs& args, std::ostream& out);
