@@ -49,7 +49,11 @@ std::vector<OutputPlace> placePictures(const RunArgs& args) {
     if (step.kind != StepKind::preview) continue;
     OutputRules own = rules;
     own.parents = rules.parents || step.preview.parents;
-    places.push_back(placeOutput(step.preview.png, own));
+    try {
+      places.push_back(placeOutput(step.preview.png, own));
+    } catch (const ToolError& e) {
+      throw ToolError(step.label, e.what());
+    }
     const bool toStdout = places.back().way == OutputPlace::Way::standardOutput;
     for (std::size_t i = 0; toStdout && i + 1 < places.size(); ++i) {
       if (places[i].way == OutputPlace::Way::standardOutput) {

@@ -159,6 +159,10 @@ void writeOutput(const OutputPlace& place, std::span<const std::uint8_t> bytes) 
   }
 }
 
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeOutput(placeOutput(path, {.parents = true}), bytes);
+}
+
 void reportWritten(std::ostream& out, const fs::path& path, const std::string& what) {
   out << "wrote " << displayName(path) << " (" << what << ")\n";
 }

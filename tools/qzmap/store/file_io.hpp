@@ -38,6 +38,9 @@ bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint
 // temporary file.
 void writeOutput(const OutputPlace& place, std::span<const std::uint8_t> bytes);
 
+// A file placed as any output (its folders made) and written whole.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 // The line a command prints for each file or map it has written:
 // "wrote PATH (WHAT)"; the standard output is named "-".
 void reportWritten(std::ostream& out, const std::filesystem::path& path, const std::string& what);
