@@ -8,6 +8,7 @@ for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256 --
   expect_error 1 "" $cmd
   [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
     fail "$cmd: the error lacks the system's reason: $err"
+  [[ $err != *".tmp-"* ]] || fail "$cmd: the error names a temporary file: $err"
   same_map disk/m before || fail "$cmd: the map changed"
   [ "$(others disk/m)" = "$(others before)" ] || fail "$cmd: other files changed"
 done
