@@ -44,9 +44,11 @@ std::string lowerExtension(const fs::path& path) {
   return extension;
 }
 
+// Only the trailing separators go: the rest stays as typed, so that
+// messages name the path as the person wrote it.
 fs::path withoutTrailingSeparator(const fs::path& path) {
-  fs::path p = path.lexically_normal();
-  if (p.filename().empty() && p.has_parent_path()) p = p.parent_path();
+  fs::path p = path;
+  while (!p.has_filename() && p.has_relative_path() && p.has_parent_path()) p = p.parent_path();
   return p;
 }
 

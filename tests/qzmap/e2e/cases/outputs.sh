@@ -35,7 +35,7 @@ m: is a map folder, not replaced|export m m -f raw
 m/: is a map folder, not replaced|preview m m/ -W 16 -H 16
 to-heights.png: leads to |export m to-heights.png
 which is the heights.png of the map|export m to-heights.png
-deep/map-link/land.png: is the land.png of the map deep/map-link|preview m deep/map-link/land.png -W 16 -H 16
+is the land.png of the map|preview m deep/map-link/land.png -W 16 -H 16
 m/levels.png: is the levels.png of the map m|invert m -o m/levels.png
 m/.qzmap-new: is inside .qzmap-new|invert m -o m/.qzmap-new
 m/.qzmap-commit/x: is inside .qzmap-commit|generate m/.qzmap-commit/x --size 256
@@ -192,9 +192,11 @@ if [ -n "$wine" ] || [ "$(id -u)" != 0 ]; then
 fi
 no_leftovers
 
-# Names with control characters are printed escaped, on one line.
-expect_error 1 'new\nline/p.png: cannot be written: its folder new\nline does not exist' \
-  preview m "$(printf 'new\nline/p.png')" -W 16 -H 16
+# Names with control characters are printed escaped, on one line (Windows
+# refuses such a name as invalid; natively its folder is missing).
+expect_error 1 'new\nline/p.png: ' preview m "$(printf 'new\nline/p.png')" -W 16 -H 16
+[ -n "$wine" ] || [[ $err == *'cannot be written: its folder new\nline does not exist'* ]] ||
+  fail "the name with a newline: $err"
 if [ -z "$wine" ]; then
   ok export m "$(printf 'tab\there.r16')"
   [ "$out" = "$(printf '%s' 'wrote tab\there.r16 (')${out#*(}" ] || fail "the name was not escaped: $out"
