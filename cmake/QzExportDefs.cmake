@@ -1,5 +1,6 @@
-# The .def files of a 64-bit DLL, written from its 32-bit .def, so both DLLs
-# export the same names under the same ordinals from one list. x64 has one
+# The .def files of the DLLs, written at configure time from the one list of
+# the exports, QZ_EXPORT_LIST in include/qz/export_names.h; and those of a
+# 64-bit DLL written from a 32-bit .def (the tests' stand-in DLLs). x64 has one
 # calling convention and decorates nothing: the compiled functions are
 # plain names, and the decorated names a 32-bit host looked up become
 # export names of their own.
@@ -34,4 +35,61 @@ function(qz_write_if_changed path text)
   file(WRITE ${path}.new "${text}")
   file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
   file(REMOVE ${path}.new)
+endfunction()
+
+# qz_export_list(HEADER OUT_VAR): the entries of QZ_EXPORT_LIST in HEADER as
+# a list of "ordinal:name:argumentBytes", in ordinal order.
+function(qz_export_list header out_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  # Read whole: each line of the macro ends in a backslash, which would
+  # escape the separators of a list of lines.
+  file(READ ${header} text)
+  set(entry_pattern "X\\(([0-9]+), ([A-Za-z_][A-Za-z0-9_]*), ([0-9]+), [0-9]+\\)")
+  string(REGEX MATCHALL "${entry_pattern}" matches "${text}")
+  set(entries)
+  set(expected 1)
+  foreach(match IN LISTS matches)
+    string(REGEX MATCH "${entry_pattern}" _ "${match}")
+    if(NOT CMAKE_MATCH_1 EQUAL expected)
+      message(FATAL_ERROR "${header}: ordinal ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2} out of order")
+    endif()
+    math(EXPR expected "${expected} + 1")
+    list(APPEND entries "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:${CMAKE_MATCH_3}")
+  endforeach()
+  if(NOT entries)
+    message(FATAL_ERROR "${header}: no QZ_EXPORT_LIST entries")
+  endif()
+  set(${out_var} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# qz_library_defs(HEADER DLL_NAME DEF32 DEF64 IMPORT_DEF64): the export
+# tables of both DLLs from HEADER's list, ordinals from 1:
+#   DEF32         "Name@N @k", for ld and llvm-dlltool on i686;
+#   DEF64         "Name@N = Name @k", for ld on x64 (the 32-bit decorated
+#                 name exported from the undecorated function);
+#   IMPORT_DEF64  "Name@N @k" and "Name == Name@N", for llvm-dlltool on x64:
+#                 a host compiled against the header (calling Name) links to
+#                 the import of Name@N.
+function(qz_library_defs header dll_name def32 def64 import_def64)
+  qz_export_list(${header} entries)
+  file(RELATIVE_PATH from ${PROJECT_SOURCE_DIR} ${header})
+  string(CONCAT text32
+    "; Export table of ${dll_name}, written from QZ_EXPORT_LIST in ${from}:\n"
+    "; names decorated with their 32-bit argument bytes, ordinals in the\n"
+    "; ascending byte order of the names, base 1.\n"
+    "LIBRARY \"${dll_name}\"\nEXPORTS\n")
+  set(text64 "${text32}")
+  set(import64 "${text32}")
+  foreach(entry IN LISTS entries)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 ordinal)
+    list(GET entry 1 name)
+    list(GET entry 2 bytes)
+    string(APPEND text32 "  ${name}@${bytes} @${ordinal}\n")
+    string(APPEND text64 "  ${name}@${bytes} = ${name} @${ordinal}\n")
+    string(APPEND import64 "  ${name}@${bytes} @${ordinal}\n  ${name} == ${name}@${bytes}\n")
+  endforeach()
+  qz_write_if_changed(${def32} "${text32}")
+  qz_write_if_changed(${def64} "${text64}")
+  qz_write_if_changed(${import_def64} "${import64}")
 endfunction()

@@ -10,3 +10,26 @@ target_compile_options(qz_flags INTERFACE -Wall -Wextra -ffp-contract=off)
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_compile_options(qz_flags INTERFACE -msse2 -mfpmath=sse)
 endif()
+# Natively in every build type, the debug information that installing
+# splits off the shared library (packaging/CMakeLists.txt). The DLLs' PDBs
+# come from the link alone: GCC writes no CodeView.
+if(NOT WIN32)
+  target_compile_options(qz_flags INTERFACE -g)
+endif()
+
+# The shipped DLL's tree: code that needs no C++ runtime support, so the DLL
+# links none (src/boundary/CMakeLists.txt): no exceptions or RTTI, and
+# function-local statics without guards. The library takes no locks, and
+# its one such static, the detected SIMD level, comes out the same
+# whichever thread sets it. Built with mingw-w64's win32 thread model,
+# which has no winpthreads.
+if(WIN32 AND QZ_LIBRARY_ONLY)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_banner
+                  OUTPUT_QUIET)
+  if(NOT compiler_banner MATCHES "Thread model: win32")
+    message(FATAL_ERROR "The shipped DLL is built with mingw-w64's win32 thread model: "
+                        "configure with cmake/mingw-${CMAKE_SYSTEM_PROCESSOR}-win32threads.cmake")
+  endif()
+  target_compile_options(qz_flags INTERFACE
+    "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>")
+endif()

@@ -74,18 +74,35 @@
  * changes nothing else; nothing happens on thread attach/detach or process
  * detach.
  *
- * Exports (by decorated name or ordinal):
- *   1 QZDrawPic3D@24   2 QZGenRandom@28        3 QZInvertHeightMap@28
- *   4 QZMoveSeaLevel@20 5 QZProcessAfterLoad@20 6 QZProcessAfterLoadBMP@28
- *   7 QZSwapRows@12
- * The 32-bit DLL's functions are stdcall. The 64-bit DLL's use the one x64
- * calling convention and export the same names under the same ordinals, so
- * a host's GetProcAddress table and .def-based imports serve both.
+ * Loading the 32-bit DLL therefore changes the x87 precision of a host
+ * thread that ran with a 53-bit mantissa (the MSVC runtime's default on
+ * x86): x87 sums in that thread round differently afterwards. A host that
+ * relies on 53-bit precision restores it after LoadLibrary, e.g. with
+ * _controlfp(_PC_53, _MCW_PC). Nothing else of the library or of its
+ * toolchain runs in the host's process: no threads, TLS callbacks or
+ * exception handlers.
+ *
+ * Windows: XP or later, the version the DLLs' PE headers name (5.1 for the
+ * 32-bit DLL, 5.2 for the 64-bit one: XP x64 / Server 2003).
+ *
+ * Exports, by decorated name or ordinal: QZ_EXPORT_LIST in qz/export_names.h,
+ * the one list of them, included below. The 32-bit DLL's functions are
+ * stdcall. The 64-bit DLL's use the one x64 calling convention and export
+ * the same names under the same ordinals, so a host's GetProcAddress table
+ * and .def-based imports serve both.
+ *
+ * QZ_API is empty unless the host defines it before including this header;
+ * a host that links an import library may define it as
+ * __declspec(dllimport), which calls through the import table directly
+ * instead of through a jump stub. Natively it gives the functions default
+ * visibility.
  */
 #ifndef QZRANDOMMAPFUNCS_H
 #define QZRANDOMMAPFUNCS_H
 
 #include <stdint.h>
+
+#include "qz/export_names.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define QZ_CALL __stdcall

@@ -11,7 +11,7 @@
 #include "clock.hpp"
 #include "checked_call.hpp"
 #include "generate_map.hpp"
-#include "simd_level.hpp"
+#include "isa.hpp"
 #include "map_shapes.hpp"
 
 using namespace qz::fuzz;
@@ -52,18 +52,18 @@ bool withinLimits(const Generation& g) {
 }
 
 // Any instruction set this CPU runs.
-qz::SimdLevel takeSimdLevel(FuzzInput& in) {
-  const qz::SimdLevel level = qz::kSimdLevels[in.pick(std::size(qz::kSimdLevels))];
-  return qz::simdLevelSupported(level) ? level : qz::SimdLevel::scalar;
+qz::Isa takeIsa(FuzzInput& in) {
+  const qz::Isa isa = qz::kIsas[in.pick(std::size(qz::kIsas))];
+  return qz::isaSupported(isa) ? isa : qz::Isa::scalar;
 }
 
 // The core as the export runs it, on separate buffers, for a seed and an
 // instruction set of the input's choosing.
-void checkSeededCore(const Generation& g, std::uint32_t seaLevel, std::uint32_t seed, qz::SimdLevel level) {
+void checkSeededCore(const Generation& g, std::uint32_t seaLevel, std::uint32_t seed, qz::Isa isa) {
   const MapShape& s = g.shape;
   std::vector<std::int16_t> grid(s.samples), expectedGrid(s.samples);
   std::vector<std::uint8_t> mask(s.cells), levels(s.cells), expectedMask(s.cells), expectedLevels(s.cells);
-  qz::generateSeeded({grid, mask, levels}, s.rows, s.cols, g.heightRange, seaLevel, seed, level);
+  qz::generateSeeded({grid, mask, levels}, s.rows, s.cols, g.heightRange, seaLevel, seed, isa);
   qz::baseline::genRandom(expectedGrid.data(), expectedMask.data(), expectedLevels.data(), s.rows, s.cols,
                           g.heightRange, seaLevel, seed);
   QZ_FUZZ_CHECK(grid == expectedGrid);
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Generation g = takeGeneration(in);
   const std::uint32_t seaLevel = takeSeaLevel(in);
   const auto seed = in.take<std::uint32_t>();
-  const qz::SimdLevel level = takeSimdLevel(in);
-  if (withinLimits(g)) checkSeededCore(g, seaLevel, seed, level);
+  const qz::Isa isa = takeIsa(in);
+  if (withinLimits(g)) checkSeededCore(g, seaLevel, seed, isa);
 
   const MapShape& shape = g.shape;
   const std::array<BufferSpec, 3> specs{heightGridSpec(shape), byteMapSpec(shape), byteMapSpec(shape)};

@@ -1,4 +1,7 @@
-// Load handling of the DLL: the only thing done at load is fixing the x87
+// The DLL's entry point. The DLL links no C runtime start-up code: the
+// loader calls this function directly, and nothing else of the toolchain
+// runs in the host's process (no TLS callbacks, no exception handlers, no
+// static constructors). The only thing done at load is fixing the x87
 // rounding and precision of the loading thread.
 #include <windows.h>
 
@@ -15,7 +18,9 @@ void setX87NearestExtended() {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+// Named by the link (--entry): _DllEntry@12 on i686, DllEntry on x64.
+// Thread attach and detach and process detach do nothing.
+extern "C" BOOL WINAPI DllEntry(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) setX87NearestExtended();
   return TRUE;
 }

@@ -23,8 +23,8 @@ std::size_t invertBlocksSse2(const std::int16_t* from, std::size_t count, std::i
 
 // Inverts `count` samples; `to` may be `from` itself.
 void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
-                   std::int16_t* to, SimdLevel level) {
-  std::size_t i = level >= SimdLevel::sse2 ? invertBlocksSse2(from, count, heightRange, to) : 0;
+                   std::int16_t* to, Isa isa) {
+  std::size_t i = isa >= Isa::sse2 ? invertBlocksSse2(from, count, heightRange, to) : 0;
   for (; i < count; ++i) to[i] = invertedHeight(from[i], heightRange);
 }
 
@@ -55,8 +55,8 @@ std::size_t invertCellBlocksSse2(const std::int16_t* from, std::size_t count,
 // may be `from` itself; the level and mask rows are separate from both.
 void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heightRange,
                  const InversionLevelDivisor& divisor, std::int16_t* to, std::uint8_t* levels,
-                 SimdLevel level) {
-  std::size_t i = level >= SimdLevel::sse2
+                 Isa isa) {
+  std::size_t i = isa >= Isa::sse2
                       ? invertCellBlocksSse2(from, count, heightRange, divisor, to, levels)
                       : 0;
   for (; i < count; ++i) {
@@ -69,9 +69,9 @@ void invertCells(const std::int16_t* from, std::size_t count, std::int32_t heigh
 
 void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows,
                      std::int32_t cols, std::int32_t heightRange, std::uint32_t seaLevel,
-                     const InvertedMap& out, SimdLevel level) {
-  if (rows == 0 || cols == 0) {  // border samples only, and no level
-    invertSamples(heightGrid.data(), heightGrid.size(), heightRange, out.heightGrid.data(), level);
+                     const InvertedMap& out, Isa isa) {
+  if (rows == 0 || cols == 0) {  // border samples only, and no isa
+    invertSamples(heightGrid.data(), heightGrid.size(), heightRange, out.heightGrid.data(), isa);
     return;
   }
   const std::size_t width = static_cast<std::size_t>(cols);
@@ -79,13 +79,13 @@ void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows
   for (std::int32_t r = 0; r < rows; ++r) {
     const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
     invertCells(&heightGrid[sample], width, heightRange, divisor, &out.heightGrid[sample],
-                &out.levelMap[cell], level);
+                &out.levelMap[cell], isa);
     out.heightGrid[sample + width] = invertedHeight(heightGrid[sample + width], heightRange);
     maskLevelMap(out.levelMap.subspan(cell, width), seaLevel, out.landMask.subspan(cell, width),
-                 level);
+                 isa);
   }
   const std::size_t lastRow = sampleIndex(rows, 0, cols);
-  invertSamples(&heightGrid[lastRow], width + 1, heightRange, &out.heightGrid[lastRow], level);
+  invertSamples(&heightGrid[lastRow], width + 1, heightRange, &out.heightGrid[lastRow], isa);
 }
 
 }  // namespace qz

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "map_model.hpp"
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz {
 
@@ -43,6 +43,6 @@ struct InvertedMap {
 // with the grids or with each other. The caller has checked invertible.
 void invertHeightMap(std::span<const std::int16_t> heightGrid, std::int32_t rows,
                      std::int32_t cols, std::int32_t heightRange, std::uint32_t seaLevel,
-                     const InvertedMap& out, SimdLevel level = bestSimdLevel());
+                     const InvertedMap& out, Isa isa = bestIsa());
 
 }  // namespace qz

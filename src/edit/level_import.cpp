@@ -28,8 +28,8 @@ std::size_t importBlocksSse2(const std::uint8_t* levels, std::size_t count, std:
 
 // One row of interior heights from one row of levels.
 void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t scale,
-                 std::int16_t* heights, SimdLevel level) {
-  std::size_t i = level >= SimdLevel::sse2 ? importBlocksSse2(levels, count, scale, heights) : 0;
+                 std::int16_t* heights, Isa isa) {
+  std::size_t i = isa >= Isa::sse2 ? importBlocksSse2(levels, count, scale, heights) : 0;
   for (; i < count; ++i) heights[i] = importedHeight(levels[i], scale);
 }
 
@@ -38,16 +38,16 @@ void importCells(const std::uint8_t* levels, std::size_t count, std::int32_t sca
 // which may be that very row, is written.
 void importRows(std::span<const std::uint8_t> levelMap, std::int32_t rows, std::int32_t cols,
                 std::int32_t heightRange, std::span<std::int16_t> heightGrid,
-                const std::uint32_t* seaLevel, std::span<std::uint8_t> landMask, SimdLevel level) {
+                const std::uint32_t* seaLevel, std::span<std::uint8_t> landMask, Isa isa) {
   const std::int32_t scale = heightScale(heightRange);
   const std::int16_t border = midHeight(heightRange);
   const std::size_t width = static_cast<std::size_t>(cols);
   for (std::int32_t r = 0; r < rows && cols > 0; ++r) {
     const std::size_t sample = sampleIndex(r, 0, cols), cell = cellIndex(r, 0, cols);
-    importCells(&levelMap[cell], width, scale, &heightGrid[sample], level);
+    importCells(&levelMap[cell], width, scale, &heightGrid[sample], isa);
     heightGrid[sample + width] = border;
     if (seaLevel)
-      maskLevelMap(levelMap.subspan(cell, width), *seaLevel, landMask.subspan(cell, width), level);
+      maskLevelMap(levelMap.subspan(cell, width), *seaLevel, landMask.subspan(cell, width), isa);
   }
   // The border row, or every sample of a map without cells.
   const std::size_t borderFrom = cols > 0 ? sampleIndex(rows, 0, cols) : 0;
@@ -59,15 +59,15 @@ void importRows(std::span<const std::uint8_t> levelMap, std::int32_t rows, std::
 
 void importLevelMap(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::span<std::int16_t> heightGrid, SimdLevel level) {
-  importRows(levelMap, rows, cols, heightRange, heightGrid, nullptr, {}, level);
+                    std::span<std::int16_t> heightGrid, Isa isa) {
+  importRows(levelMap, rows, cols, heightRange, heightGrid, nullptr, {}, isa);
 }
 
 void importLevelMapWithMask(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                             std::int32_t cols, std::int32_t heightRange,
                             std::uint32_t seaLevel, std::span<std::int16_t> heightGrid,
-                            std::span<std::uint8_t> landMask, SimdLevel level) {
-  importRows(levelMap, rows, cols, heightRange, heightGrid, &seaLevel, landMask, level);
+                            std::span<std::uint8_t> landMask, Isa isa) {
+  importRows(levelMap, rows, cols, heightRange, heightGrid, &seaLevel, landMask, isa);
 }
 
 }  // namespace qz

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "map_model.hpp"
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz {
 
@@ -21,7 +21,7 @@ constexpr std::int16_t importedHeight(std::uint8_t level, std::int32_t scale) {
 // memory with levelMap.
 void importLevelMap(std::span<const std::uint8_t> levelMap, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::span<std::int16_t> heightGrid, SimdLevel level = bestSimdLevel());
+                    std::span<std::int16_t> heightGrid, Isa isa = bestIsa());
 
 // importLevelMap, and the land mask of the same level map for seaLevel.
 // landMask may be levelMap itself: each level is read for its height before
@@ -30,6 +30,6 @@ void importLevelMapWithMask(std::span<const std::uint8_t> levelMap, std::int32_t
                             std::int32_t cols, std::int32_t heightRange,
                             std::uint32_t seaLevel, std::span<std::int16_t> heightGrid,
                             std::span<std::uint8_t> landMask,
-                            SimdLevel level = bestSimdLevel());
+                            Isa isa = bestIsa());
 
 }  // namespace qz

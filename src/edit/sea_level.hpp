@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz {
 
 // landMask[i] = landMark(levelMap[i], seaLevel); the two may be one buffer.
 void maskLevelMap(std::span<const std::uint8_t> levelMap, std::uint32_t seaLevel,
-                  std::span<std::uint8_t> landMask, SimdLevel level = bestSimdLevel());
+                  std::span<std::uint8_t> landMask, Isa isa = bestIsa());
 
 }  // namespace qz

@@ -47,8 +47,8 @@ std::size_t swapBlocksSse2(std::uint8_t* a, std::uint8_t* b, std::size_t width,
 // Swaps rows a and b, width bytes each, while prefetching the same columns
 // of the rows aNext and bNext that a later pair will swap.
 void swapRows(std::uint8_t* a, std::uint8_t* b, std::size_t width, const std::uint8_t* aNext,
-              const std::uint8_t* bNext, SimdLevel level) {
-  std::size_t i = level >= SimdLevel::sse2 ? swapBlocksSse2(a, b, width, aNext, bNext) : 0;
+              const std::uint8_t* bNext, Isa isa) {
+  std::size_t i = isa >= Isa::sse2 ? swapBlocksSse2(a, b, width, aNext, bNext) : 0;
   for (; i < width; ++i) std::swap(a[i], b[i]);
 }
 
@@ -71,14 +71,14 @@ void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t
 }
 
 void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols,
-                     SimdLevel level) {
+                     Isa isa) {
   if (map.empty()) return;
   const std::size_t width = static_cast<std::size_t>(cols);
   const std::size_t ahead = prefetchRows(rows, width) * width;
   for (std::int32_t i = 0; i < rows - 1 - i; ++i) {
     std::uint8_t* upper = map.data() + cellIndex(i, 0, cols);
     std::uint8_t* lower = map.data() + cellIndex(rows - 1 - i, 0, cols);
-    swapRows(upper, lower, width, upper + ahead, lower - ahead, level);
+    swapRows(upper, lower, width, upper + ahead, lower - ahead, isa);
   }
 }
 

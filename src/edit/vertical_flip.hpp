@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz {
 
@@ -17,6 +17,6 @@ void flipRows(std::span<const std::uint8_t> map, std::int32_t rows, std::int32_t
 // The same flip within one buffer: rows i and rows-1-i change places, from
 // the outside inward; a middle row stays where it is.
 void flipRowsInPlace(std::span<std::uint8_t> map, std::int32_t rows, std::int32_t cols,
-                     SimdLevel level = bestSimdLevel());
+                     Isa isa = bestIsa());
 
 }  // namespace qz

@@ -4,13 +4,13 @@ namespace qz {
 
 SubdivisionPass::SubdivisionPass(std::span<std::int16_t> grid, std::int32_t rows,
                                  std::int32_t cols, std::int32_t step,
-                                 const band::Kernels& kernels)
+                                 const squares::Kernels& kernels)
     : grid_(grid.data()), stride_(std::size_t(cols) + 1), rows_(rows), step_(step),
       half_(step / 2),
       smallStep_(step == 2 ? kernels.step2 : step == 4 ? kernels.step4 : nullptr),
-      wideStep_(band::hasWideKernel(step) ? kernels.wideStep : band::settleSquaresScalar) {}
+      wideStep_(squares::hasWideKernel(step) ? kernels.wideStep : squares::settleSquaresScalar) {}
 
-band::BandRows SubdivisionPass::rowsOfBand(std::int32_t j) const {
+squares::RowOfSquares SubdivisionPass::rowOfSquares(std::int32_t j) const {
   const std::size_t f = std::size_t(step_) * std::size_t(j) - std::size_t(half_);
   return {grid_ + (f - half_) * stride_, grid_ + f * stride_, grid_ + (f + half_) * stride_,
           stride_ - 1};
@@ -29,9 +29,9 @@ void SubdivisionPass::settleBorders(std::int32_t j, const std::uint32_t* words) 
 void SubdivisionPass::settleSquares(std::int32_t j, std::size_t first, std::size_t count,
                                     const std::uint32_t* words) const {
   if (smallStep_) {
-    smallStep_(rowsOfBand(j), first, count, words);
+    smallStep_(rowOfSquares(j), first, count, words);
   } else {
-    wideStep_(rowsOfBand(j), step_, first, count, words);
+    wideStep_(rowOfSquares(j), step_, first, count, words);
   }
 }
 

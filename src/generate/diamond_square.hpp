@@ -5,8 +5,8 @@
 // computed neighbours plus a displacement drawn from a source of 32-bit
 // words; the source is a template parameter so tests can pass constant ones.
 //
-// The draws are consumed strictly in the visiting order, so a band's words
-// are drawn into a small buffer first (whole blocks when the source has
+// The draws are consumed strictly in the visiting order, so a row of squares'
+// words are drawn into a small buffer first (whole blocks when the source has
 // fill()), then its samples are computed from the buffer.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <span>
 
 #include "map_model.hpp"
-#include "band_kernels.hpp"
+#include "square_row_kernels.hpp"
 #include "sample_rule.hpp"
 
 namespace qz {
@@ -42,31 +42,31 @@ void drawWords(WordSource& source, std::span<std::uint32_t> out) {
 class SubdivisionPass {
  public:
   SubdivisionPass(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
-                  std::int32_t step, const band::Kernels& kernels);
+                  std::int32_t step, const squares::Kernels& kernels);
 
-  // Squares per band of this pass at most fit one buffer of this many.
+  // Squares per row of this pass at most fit one buffer of this many.
   static constexpr std::size_t kSquaresPerChunk = 256;
 
-  // The right-border and bottom-border samples of band j (from 1).
+  // The right-border and bottom-border samples of row of squares j (from 1).
   void settleBorders(std::int32_t j, const std::uint32_t* words) const;
-  // Squares first .. first+count-1 of band j, three words each.
+  // Squares first .. first+count-1 of row of squares j, three words each.
   void settleSquares(std::int32_t j, std::size_t first, std::size_t count,
                      const std::uint32_t* words) const;
 
  private:
-  band::BandRows rowsOfBand(std::int32_t j) const;
+  squares::RowOfSquares rowOfSquares(std::int32_t j) const;
 
   std::int16_t* grid_;
   std::size_t stride_;
   std::int32_t rows_;
   std::int32_t step_;
   std::int32_t half_;
-  band::SquaresFn smallStep_;      // a SIMD kernel for this step, or null
-  band::WideSquaresFn wideStep_;   // the wide kernel or the scalar rule
+  squares::SquaresFn smallStep_;      // a SIMD kernel for this step, or null
+  squares::WideSquaresFn wideStep_;   // the wide kernel or the scalar rule
 };
 
 // A run of squares of the last pass (step 2) of a whole-grid subdivision,
-// just settled: its columns of the band's top edge row and centre row are
+// just settled: its columns of the top edge row and centre row are
 // final, since later squares write only columns to their right or rows
 // below.
 struct FinishedRun {
@@ -84,8 +84,8 @@ struct IgnoreRuns {
 template <class WordSource, class AfterRun = IgnoreRuns>
 void subdivide(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t cols,
                std::int32_t heightRange, WordSource& source,
-               SimdLevel level = bestSimdLevel(), AfterRun afterStep2Run = {}) {
-  const band::Kernels kernels = band::kernelsFor(level);
+               Isa isa = bestIsa(), AfterRun afterStep2Run = {}) {
+  const squares::Kernels kernels = squares::kernelsFor(isa);
   std::array<std::uint32_t, 2 + 3 * SubdivisionPass::kSquaresPerChunk> words;
   std::int32_t n = 1;
   for (std::int32_t s = heightRange; s > 1; s /= 2, n *= 2) {
@@ -95,7 +95,7 @@ void subdivide(std::span<std::int16_t> grid, std::int32_t rows, std::int32_t col
         pass.settleSquares(j, first, count, from);
         if (s == 2) afterStep2Run(FinishedRun{2 * j - 2, 2 * first, 2 * count});
       };
-      // The borders' two words lead the band's first chunk.
+      // The borders' two words lead the row's first chunk.
       std::size_t count = std::min<std::size_t>(std::size_t(n), SubdivisionPass::kSquaresPerChunk);
       drawWords(source, std::span(words).first(2 + 3 * count));
       pass.settleBorders(j, words.data());

@@ -37,16 +37,16 @@ void setStartingHeights(std::span<std::int16_t> grid, std::int32_t rows, std::in
 void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t firstColumn,
                     std::size_t count, std::int32_t cols, std::int32_t heightRange,
                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                    std::span<std::uint8_t> levelMap, SimdLevel level) {
+                    std::span<std::uint8_t> levelMap, Isa isa) {
   const std::int32_t scale = heightScale(heightRange);
   const bool shiftable = scale > 0 && std::has_single_bit(std::uint32_t(scale));
   const std::size_t cell = cellIndex(r, 0, cols) + firstColumn;
   const auto levels = levelMap.subspan(cell, count);
   const auto marks = landMask.subspan(cell, count);
   const int shift = std::countr_zero(std::uint32_t(scale));
-  if (!shiftable || level == SimdLevel::scalar) {
+  if (!shiftable || isa == Isa::scalar) {
     deriveRowScalar(std::span(heights, count), levels, marks, scale, seaLevel);
-  } else if (level == SimdLevel::avx2) {
+  } else if (isa == Isa::avx2) {
     levels::deriveRowAvx2(heights, levels.data(), marks.data(), count, shift, seaLevel);
   } else {
     levels::deriveRowSse2(heights, levels.data(), marks.data(), count, shift, seaLevel);
@@ -56,17 +56,17 @@ void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t fir
 void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
                          std::int32_t cols, std::int32_t heightRange,
                          std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                         std::span<std::uint8_t> levelMap, SimdLevel level) {
+                         std::span<std::uint8_t> levelMap, Isa isa) {
   for (std::int32_t r = 0; r < rows; ++r)
     deriveLevelRun(grid.data() + sampleIndex(r, 0, cols), r, 0, std::size_t(cols), cols,
-                   heightRange, seaLevel, landMask, levelMap, level);
+                   heightRange, seaLevel, landMask, levelMap, isa);
 }
 
 void generateSeeded(const GeneratedMap& map, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
-                    std::uint32_t seaLevel, std::uint32_t seed, SimdLevel level) {
-  Mt19937 random(seed, level);
-  generateMap(map, rows, cols, heightRange, seaLevel, random, level);
+                    std::uint32_t seaLevel, std::uint32_t seed, Isa isa) {
+  Mt19937 random(seed, isa);
+  generateMap(map, rows, cols, heightRange, seaLevel, random, isa);
 }
 
 }  // namespace qz

@@ -29,7 +29,7 @@ constexpr std::uint8_t generatedLevel(std::int16_t height,
 void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t firstColumn,
                     std::size_t count, std::int32_t cols, std::int32_t heightRange,
                     std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
-                    std::span<std::uint8_t> levelMap, SimdLevel level);
+                    std::span<std::uint8_t> levelMap, Isa isa);
 
 // Whether the subdivision computes every sample but the corners: a square
 // of side heightRange, a power of two.
@@ -40,7 +40,7 @@ void deriveLevelsAndMask(std::span<const std::int16_t> grid, std::int32_t rows,
                          std::int32_t cols, std::int32_t heightRange,
                          std::uint32_t seaLevel, std::span<std::uint8_t> landMask,
                          std::span<std::uint8_t> levelMap,
-                         SimdLevel level = bestSimdLevel());
+                         Isa isa = bestIsa());
 
 struct GeneratedMap {
   std::span<std::int16_t> heightGrid;  // (rows+1) x (cols+1)
@@ -57,12 +57,12 @@ void setStartingHeights(std::span<std::int16_t> grid, std::int32_t rows,
                         std::int32_t cols, std::int32_t heightRange);
 
 // Generates into the three spans with draws from nextWord. The caller has
-// checked withinGeneratorLimits. The level picks the instruction set of the
-// hot loops (tests try each); the results are the same for every level.
+// checked withinGeneratorLimits. isa picks the instruction set of the
+// hot loops (tests try each); the results are the same for every one.
 template <class WordSource>
 void generateMap(const GeneratedMap& map, std::int32_t rows, std::int32_t cols,
                  std::int32_t heightRange, std::uint32_t seaLevel,
-                 WordSource& nextWord, SimdLevel level = bestSimdLevel()) {
+                 WordSource& nextWord, Isa isa = bestIsa()) {
   setStartingHeights(map.heightGrid, rows, cols, heightRange);
   if (coversWholeGrid(rows, cols, heightRange) && rows >= 2) {
     // The last pass has step 2 and finishes its rows run by run, so their
@@ -72,20 +72,20 @@ void generateMap(const GeneratedMap& map, std::int32_t rows, std::int32_t cols,
       for (std::int32_t r : {run.topRow, run.topRow + 1})
         deriveLevelRun(grid + sampleIndex(r, std::int32_t(run.firstColumn), cols), r,
                        run.firstColumn, run.columns, cols, heightRange, seaLevel, map.landMask,
-                       map.levelMap, level);
+                       map.levelMap, isa);
     };
-    subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level, finish);
+    subdivide(map.heightGrid, rows, cols, heightRange, nextWord, isa, finish);
     return;
   }
-  subdivide(map.heightGrid, rows, cols, heightRange, nextWord, level);
+  subdivide(map.heightGrid, rows, cols, heightRange, nextWord, isa);
   deriveLevelsAndMask(map.heightGrid, rows, cols, heightRange, seaLevel,
-                      map.landMask, map.levelMap, level);
+                      map.landMask, map.levelMap, isa);
 }
 
 // The generation that QZGenRandom performs for a given clock seed.
 void generateSeeded(const GeneratedMap& map, std::int32_t rows,
                     std::int32_t cols, std::int32_t heightRange,
                     std::uint32_t seaLevel, std::uint32_t seed,
-                    SimdLevel level = bestSimdLevel());
+                    Isa isa = bestIsa());
 
 }  // namespace qz

@@ -4,10 +4,10 @@
 
 namespace qz {
 
-Mt19937::Mt19937(std::uint32_t seed) : Mt19937(seed, bestSimdLevel()) {}
+Mt19937::Mt19937(std::uint32_t seed) : Mt19937(seed, bestIsa()) {}
 
-Mt19937::Mt19937(std::uint32_t seed, SimdLevel level)
-    : kernels_(mt::kernelsFor(level)) {
+Mt19937::Mt19937(std::uint32_t seed, Isa isa)
+    : kernels_(mt::kernelsFor(isa)) {
   state_[0] = seed;
   for (std::size_t i = 1; i < kStateWords; ++i)
     state_[i] = state_[i - 1] * 1664525u + 1013904223u;

@@ -20,8 +20,8 @@ class Mt19937 {
   // MT19937 initialisation. Block operations use the widest instruction set
   // of this CPU.
   explicit Mt19937(std::uint32_t seed);
-  // The same, with the block operations of the given (supported) level.
-  Mt19937(std::uint32_t seed, SimdLevel level);
+  // The same, with the block operations of the given (supported) instruction set.
+  Mt19937(std::uint32_t seed, Isa isa);
 
   // The next tempered output word. The first call twists the whole state.
   std::uint32_t operator()() {

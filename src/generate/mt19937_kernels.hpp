@@ -1,12 +1,12 @@
 // The two block operations of MT19937, one implementation per instruction
 // set: the twist of all 624 state words, and the tempering of a run of words
-// into an output buffer. Mt19937 picks them by SimdLevel.
+// into an output buffer. Mt19937 picks them by Isa.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "simd_level.hpp"
+#include "isa.hpp"
 
 namespace qz::mt {
 
@@ -54,7 +54,7 @@ void temperSse2(const std::uint32_t* words, std::uint32_t* out, std::size_t coun
 void twistAvx2(std::uint32_t* state);
 void temperAvx2(const std::uint32_t* words, std::uint32_t* out, std::size_t count);
 
-// The kernels of a level; the caller has checked simdLevelSupported.
-Kernels kernelsFor(SimdLevel level);
+// The kernels of an instruction set; the caller has checked isaSupported.
+Kernels kernelsFor(Isa isa);
 
 }  // namespace qz::mt

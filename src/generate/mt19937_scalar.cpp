@@ -16,11 +16,11 @@ void temperScalar(const std::uint32_t* words, std::uint32_t* out, std::size_t co
   for (std::size_t i = 0; i < count; ++i) out[i] = temper(words[i]);
 }
 
-Kernels kernelsFor(SimdLevel level) {
-  switch (level) {
-    case SimdLevel::avx2: return {twistAvx2, temperAvx2};
-    case SimdLevel::sse2: return {twistSse2, temperSse2};
-    case SimdLevel::scalar: break;
+Kernels kernelsFor(Isa isa) {
+  switch (isa) {
+    case Isa::avx2: return {twistAvx2, temperAvx2};
+    case Isa::sse2: return {twistSse2, temperSse2};
+    case Isa::scalar: break;
   }
   return {twistScalar, temperScalar};
 }

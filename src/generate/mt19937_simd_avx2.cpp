@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "mt19937_kernels.hpp"
+#include "simd_words_sse2.hpp"
 
 // GCC takes the target for the rest of the file; clang needs it pushed onto
 // every function instead.

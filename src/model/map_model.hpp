@@ -12,8 +12,9 @@
 
 namespace qz {
 
-inline constexpr std::uint8_t kLand = 255;
-inline constexpr std::uint8_t kSea = 0;
+// The two marks of a land mask.
+inline constexpr std::uint8_t kLandMark = 255;
+inline constexpr std::uint8_t kSeaMark = 0;
 
 constexpr std::size_t sampleIndex(std::int32_t r, std::int32_t c,
                                   std::int32_t cols) {
@@ -112,7 +113,7 @@ constexpr std::int16_t midHeight(std::int32_t heightRange) {
 
 // Land when the level is above the sea level, compared unsigned.
 constexpr std::uint8_t landMark(std::uint8_t level, std::uint32_t seaLevel) {
-  return std::uint32_t{level} > seaLevel ? kLand : kSea;
+  return std::uint32_t{level} > seaLevel ? kLandMark : kSeaMark;
 }
 
 }  // namespace qz

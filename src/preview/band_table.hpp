@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace qz {
@@ -21,25 +22,38 @@ inline constexpr Rgb kMeadow{0, 204, 0};
 inline constexpr Rgb kShore{255, 204, 0};
 inline constexpr Rgb kAbyss{0, 0, 102};
 inline constexpr Rgb kDeep{0, 0, 153};
-inline constexpr Rgb kSea{0, 0, 204};
+inline constexpr Rgb kOffshore{0, 0, 204};
 inline constexpr Rgb kShallows{0, 0, 255};
 }  // namespace band
 
-// The first band whose test holds. The difference q - seaLevel is formed
-// exactly in 64 bits, so a seaLevel near either end of the 32-bit range
-// cannot wrap around into another band.
+// The bands by q - seaLevel, lowest first, each with the lowest difference
+// it takes; the first takes every difference below the second's. These are
+// the band table's thresholds, written once: bandColour and the preview's
+// colour tables both read them here.
+struct BandFrom {
+  std::int64_t lowestStep;
+  Rgb colour;
+};
+
+inline constexpr std::array<BandFrom, 10> kBandsFromBelow{{{INT64_MIN, band::kAbyss},
+                                                           {-120, band::kDeep},
+                                                           {-80, band::kOffshore},
+                                                           {-40, band::kShallows},
+                                                           {1, band::kShore},
+                                                           {40, band::kMeadow},
+                                                           {80, band::kForest},
+                                                           {120, band::kHighGreen},
+                                                           {160, band::kOlive},
+                                                           {200, band::kSnow}}};
+
+// The colour of the highest band whose lowest difference q - seaLevel
+// reaches. The difference is formed exactly in 64 bits, so a seaLevel near
+// either end of the 32-bit range cannot wrap around into another band.
 constexpr Rgb bandColour(std::int32_t quadLevel, std::int32_t seaLevel) {
   const std::int64_t above = std::int64_t{quadLevel} - seaLevel;
-  if (above >= 200) return band::kSnow;
-  if (above >= 160) return band::kOlive;
-  if (above >= 120) return band::kHighGreen;
-  if (above >= 80) return band::kForest;
-  if (above >= 40) return band::kMeadow;
-  if (above > 0) return band::kShore;
-  if (above < -120) return band::kAbyss;
-  if (above < -80) return band::kDeep;
-  if (above < -40) return band::kSea;
-  return band::kShallows;
+  std::size_t i = kBandsFromBelow.size() - 1;
+  while (above < kBandsFromBelow[i].lowestStep) --i;
+  return kBandsFromBelow[i].colour;
 }
 
 // Each channel lowered by the slope angle, never below 0.

@@ -1,6 +1,6 @@
 // The relief preview of a height grid, as a stream of quad strips sent to a
-// sink: one strip per column band, one quad per cell, each quad coloured by
-// its height band around the sea level and darkened by its slope.
+// sink: one strip per column of cells, one quad per cell, each quad coloured
+// by its band around the sea level and darkened by its slope.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <type_traits>
 
 #include "map_model.hpp"
-#include "fast_arithmetic.hpp"
 #include "relief_sink.hpp"
 #include "strip_kernels.hpp"
 
@@ -33,7 +32,7 @@ class StripDrawer {
         y_(yScaling(exaggeration)), scaledY_(exaggeration), seaLevel_(laneSeaLevel(seaLevel)),
         sink_(sink) {}
 
-  // Column band c: quads (0, c) .. (rows-1, c), then the closing pair of
+  // Strip c: quads (0, c) .. (rows-1, c), then the closing pair of
   // sample row `rows`. A strip without quads closes at level 0. Strips are
   // drawn from c = 0 upwards, one after the other.
   void drawStrip(std::int32_t c) {

@@ -193,7 +193,7 @@ void fillQuadColours(std::int32_t count, std::int32_t seaLevel, StripBlock& bloc
     const __m128i rows = capped(_mm_packs_epi32(alongRows[0], alongRows[1]));
     const __m128i cols = capped(_mm_packs_epi32(alongCols[0], alongCols[1]));
     const __m128i square = _mm_add_epi16(_mm_mullo_epi16(rows, rows), _mm_mullo_epi16(cols, cols));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(block.bandRows + k), _mm_mullo_epi16(band, rowWidth));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block.bandStarts + k), _mm_mullo_epi16(band, rowWidth));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(block.slopeSquares + k), _mm_min_epi16(square, lastSquare));
   }
 }

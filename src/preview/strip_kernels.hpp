@@ -1,15 +1,18 @@
 // The per-sample and per-quad arithmetic of a strip, a block of rows at a
 // time, in SSE2: preview levels and y of the strip's two sample columns,
-// then each quad's band row and capped squared slope. The integer forms
-// below are what the vector code computes lane by lane; the preview tests
-// prove each against its rule over every input that can occur.
+// then where each quad's band starts in the colour list and its capped
+// squared slope. The integer forms below are what the vector code computes
+// lane by lane; the preview tests prove each against its rule over every
+// input that can occur.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "fast_arithmetic.hpp"
+#include "map_model.hpp"
+#include "preview_arithmetic.hpp"
+#include "quad_colour_tables.hpp"
 
 namespace qz {
 
@@ -27,7 +30,7 @@ struct StripBlock {
   std::int32_t levelsLeft[kStripBlockSlots];   // column c
   std::int32_t yRight[kStripBlockSlots];       // y of column c+1, as fillColumnRows gives it
   std::int32_t yLeft[kStripBlockSlots];        // y of column c
-  std::uint16_t bandRows[kStripBlockSlots];    // band x (kSteepestSlope + 1)
+  std::uint16_t bandStarts[kStripBlockSlots];  // band x (kSteepestSlope + 1)
   std::uint16_t slopeSquares[kStripBlockSlots];  // min(capped d, kSlopeTableSize - 1)
 };
 
@@ -102,6 +105,22 @@ constexpr std::int32_t divisorLevel(const PreviewLevelDivisor& rule, std::int16_
   const std::int32_t level = static_cast<std::int32_t>(q) - rule.lift;
   return level - (tie ? (level & 1) : 0);
 }
+
+// scaledY(level, factor) with the division by a power of two as a shift:
+// each y where the lanes cannot take it.
+class ScaledY {
+ public:
+  explicit ScaledY(ExactFloat factor) : factor_(factor) {}
+
+  std::int32_t operator()(std::int32_t level) const {
+    if (factor_.exponent >= 0 || factor_.exponent < -42) return scaledY(level, factor_);
+    return saturateToInt32(
+        roundHalfEvenShift(std::int64_t{level} * factor_.significand, -factor_.exponent));
+  }
+
+ private:
+  ExactFloat factor_;
+};
 
 // scaledY as lane arithmetic where it needs no saturation: the factor is
 // s x 2^-k with 1 <= k <= 42 and round(32768 |s| / 2^k) < 2^31. The
@@ -190,7 +209,7 @@ constexpr std::uint16_t cappedSlopeSquare(std::int32_t a, std::int32_t b, std::i
                                                                            : kSlopeTableSize - 1);
 }
 
-// kQuadColours as one list, entry bandRow + slope.
+// kQuadColours as one list, entry bandStart + slope angle.
 inline constexpr auto kQuadColourList = [] {
   std::array<QuadColour, kBands * (kSteepestSlope + 1)> list{};
   for (std::size_t band = 0; band < kBands; ++band)
@@ -200,7 +219,7 @@ inline constexpr auto kQuadColourList = [] {
 }();
 
 inline const QuadColour& blockColour(const StripBlock& block, std::int32_t k) {
-  return kQuadColourList[block.bandRows[k] + kSlopeAngles[block.slopeSquares[k]]];
+  return kQuadColourList[block.bandStarts[k] + kSlopeAngles[block.slopeSquares[k]]];
 }
 
 // Levels and, when y.lanes, y of sample rows 0 .. count-1 of one column,
@@ -215,7 +234,7 @@ void fillColumnRows(const std::int16_t* column, std::size_t stride, std::int32_t
 void fillSampleTile(const std::int16_t* first, std::size_t stride, std::int32_t rows,
                     std::int32_t columns, SampleTile& tile);
 
-// Band rows and slope squares of quads 0 .. count-1 from the block's levels
+// Band starts and slope squares of quads 0 .. count-1 from the block's levels
 // of sample rows 0 .. count; seaLevel as laneSeaLevel gives it.
 void fillQuadColours(std::int32_t count, std::int32_t seaLevel, StripBlock& block);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mt19937.hpp"
-#include "simd_level_test.hpp"
+#include "isa_test.hpp"
 
 namespace qz {
 namespace {
@@ -22,7 +22,7 @@ std::mt19937 standardEngineLike(const Mt19937& random) {
   return standard;
 }
 
-class Mt19937Fill : public PerSimdLevel {};
+class Mt19937Fill : public PerIsa {};
 
 TEST_P(Mt19937Fill, TwistKernelEqualsTheScalarTwistOnArbitraryStates) {
   const mt::Kernels kernels = mt::kernelsFor(GetParam());
@@ -70,7 +70,7 @@ TEST_P(Mt19937Fill, FillAndSingleDrawsInterleaveAsOneSequence) {
   // cross several, and an empty fill.
   const std::size_t lengths[] = {1, 3, 7, 0, 613, 624, 625, 1, 1247, 1248, 5, 2000, 623, 13};
   Mt19937 blocks(99, GetParam());
-  Mt19937 single(99, SimdLevel::scalar);
+  Mt19937 single(99, Isa::scalar);
   for (std::size_t length : lengths) {
     std::vector<std::uint32_t> out(length + 1, 0x12345678u);
     blocks.fill(std::span(out).first(length));
@@ -80,15 +80,15 @@ TEST_P(Mt19937Fill, FillAndSingleDrawsInterleaveAsOneSequence) {
   }
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(Mt19937Fill);
+QZ_INSTANTIATE_FOR_EVERY_ISA(Mt19937Fill);
 
 TEST(Mt19937Fill, DefaultEngineUsesTheBestLevelAndTheSameWords) {
-  Mt19937 best(2024), scalar(2024, SimdLevel::scalar);
+  Mt19937 best(2024), scalar(2024, Isa::scalar);
   std::vector<std::uint32_t> a(3000), b(3000);
   best.fill(a);
   scalar.fill(b);
   EXPECT_EQ(a, b);
-  EXPECT_TRUE(simdLevelSupported(bestSimdLevel()));
+  EXPECT_TRUE(isaSupported(bestIsa()));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The generation written one sample at a time in the visiting order, with
 // the general integer rules (floorDiv, a 64-bit displacement, a flat start
-// over the whole grid, one level at a time): the oracle for the band walk,
-// its SIMD kernels and its shortcuts, for every size and height range
-// within the limits, square or not, power of two or not.
+// over the whole grid, one cell's level at a time): the oracle for the walk
+// by rows of squares, its SIMD kernels and its shortcuts, for every size
+// and height range within the limits, square or not, power of two or not.
 #pragma once
 
 #include <cstdint>

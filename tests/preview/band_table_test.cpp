@@ -14,13 +14,13 @@ struct BandCase {
 
 // Both ends of every band, as offsets from the sea level.
 constexpr BandCase kBandEdges[] = {
-    {30000, band::kSnow},     {200, band::kSnow},      {199, band::kOlive},
-    {160, band::kOlive},      {159, band::kHighGreen}, {120, band::kHighGreen},
-    {119, band::kForest},     {80, band::kForest},     {79, band::kMeadow},
-    {40, band::kMeadow},      {39, band::kShore},      {1, band::kShore},
-    {0, band::kShallows},     {-40, band::kShallows},  {-41, band::kSea},
-    {-80, band::kSea},        {-81, band::kDeep},      {-120, band::kDeep},
-    {-121, band::kAbyss},     {-30000, band::kAbyss}};
+    {30000, band::kSnow},    {200, band::kSnow},      {199, band::kOlive},
+    {160, band::kOlive},     {159, band::kHighGreen}, {120, band::kHighGreen},
+    {119, band::kForest},    {80, band::kForest},     {79, band::kMeadow},
+    {40, band::kMeadow},     {39, band::kShore},      {1, band::kShore},
+    {0, band::kShallows},    {-40, band::kShallows},  {-41, band::kOffshore},
+    {-80, band::kOffshore},  {-81, band::kDeep},      {-120, band::kDeep},
+    {-121, band::kAbyss},    {-30000, band::kAbyss}};
 
 TEST(BandTable, EveryBandEndsWhereTheTableSays) {
   for (std::int32_t sea : {0, 100, -1, -5000, 255})
@@ -34,7 +34,7 @@ TEST(BandTable, SeaLevelIsSigned) {
   const auto sea = static_cast<std::int32_t>(std::uint32_t{4294967295u});
   EXPECT_EQ(bandColour(0, sea), band::kShore);
   EXPECT_EQ(bandColour(-41, sea), band::kShallows);
-  EXPECT_EQ(bandColour(-42, sea), band::kSea);
+  EXPECT_EQ(bandColour(-42, sea), band::kOffshore);
 }
 
 TEST(BandTable, ExtremeSeaLevelsDoNotWrapAround) {
@@ -49,7 +49,7 @@ TEST(BandTable, PackedFormsMatchTheChannels) {
   for (auto [colour, packed] :
        {Packed{band::kSnow, 0xFFFFFF}, {band::kOlive, 0x006666}, {band::kHighGreen, 0x009966},
         {band::kForest, 0x009900}, {band::kMeadow, 0x00CC00}, {band::kShore, 0x00CCFF},
-        {band::kAbyss, 0x660000}, {band::kDeep, 0x990000}, {band::kSea, 0xCC0000},
+        {band::kAbyss, 0x660000}, {band::kDeep, 0x990000}, {band::kOffshore, 0xCC0000},
         {band::kShallows, 0xFF0000}})
     EXPECT_EQ(colour.red | colour.green << 8 | colour.blue << 16, packed);
 }

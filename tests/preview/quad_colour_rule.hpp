@@ -8,7 +8,7 @@
 
 #include "band_table.hpp"
 #include "channel_values.hpp"
-#include "fast_arithmetic.hpp"
+#include "quad_colour_tables.hpp"
 
 namespace qz::testing {
 

@@ -1,11 +1,15 @@
-// The call stream of the relief preview, through a recording sink.
+// The call stream of the relief preview, through a recording sink, and
+// against a drawer written straight from the rules.
 #include "relief_preview.hpp"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <span>
 #include <vector>
 
 #include "map_model.hpp"
@@ -191,6 +195,101 @@ TEST(ReliefPreview, HugeExaggerationsSaturateY) {
   const Calls up = coreCalls(std::vector<std::int16_t>{1000, -1000, 0, 1000}, 1, 1, 256, 0, 1e30f);
   EXPECT_EQ(vertexCoordinates(up, 1),
             (std::vector<std::int32_t>{INT32_MIN, INT32_MAX, INT32_MAX, 0}));
+}
+
+TEST(ReliefPreview, QuadLevelAndRowShiftEqualTheRoundedQuotients) {
+  for (std::int64_t sum = -140000; sum <= 140000; ++sum)
+    ASSERT_EQ(roundHalfEvenShift(sum, 2), roundHalfEvenDiv(sum, 4)) << sum;
+  for (std::int32_t rows : {0, 1, 2, 3, 7, 1024, 1025})
+    for (std::int32_t r = 0; r <= rows; ++r)
+      ASSERT_EQ(roundHalfEvenShift(std::int64_t{rows} - 2 * r, 1), rowX(rows, r)) << rows << " " << r;
+}
+
+// The strip drawer halves rows - 2r in 32 bits: exact up to the largest rows
+// a map with a column can have.
+TEST(ReliefPreview, RowShiftIn32BitsEqualsTheRoundedQuotientUpToTheLargestRows) {
+  constexpr std::int32_t kLargestRows = (1 << 29) - 2;  // (rows+1) x 2 columns x 2 bytes < 2^31
+  ASSERT_FALSE(mapSizes(kLargestRows + 1, 1));
+  ASSERT_TRUE(mapSizes(kLargestRows, 1));
+  for (std::int32_t rows : {0, 1, 2, 3, 1024, 1025, kLargestRows - 1, kLargestRows})
+    for (std::int32_t r : {0, 1, 2, 3, rows / 2, rows / 2 + 1, rows - 1, rows}) {
+      if (r < 0 || r > rows) continue;
+      ASSERT_EQ(roundHalfEvenShift(rows - 2 * r, 1), rowX(rows, r)) << rows << " " << r;
+    }
+}
+
+// The preview as its rules read, one quad at a time.
+std::vector<RecordedCall> referenceCalls(std::span<const std::int16_t> grid, std::int32_t rows,
+                                         std::int32_t cols, std::int32_t heightRange,
+                                         std::int32_t seaLevel, float exaggeration) {
+  RecordingSink sink;
+  const std::int32_t scale = heightScale(heightRange);
+  const ExactFloat factor = *exactValue(exaggeration);
+  const auto level = [&](std::int32_t r, std::int32_t c) {
+    return previewLevel(grid[sampleIndex(r, c, cols)], scale);
+  };
+  for (std::int32_t c = 0; c < cols; ++c) {
+    sink.beginStrip();
+    std::int32_t lowerRight = 0, lowerLeft = 0;
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::int32_t a = level(r, c + 1), b = level(r, c);
+      lowerRight = level(r + 1, c + 1), lowerLeft = level(r + 1, c);
+      const Rgb colour = shaded(bandColour(quadLevel(a, b, lowerRight, lowerLeft), seaLevel),
+                                slopeAngle(squaredSlope(a, b, lowerRight)));
+      sink.colour(kChannelValues[colour.red], kChannelValues[colour.green], kChannelValues[colour.blue]);
+      sink.vertex(rowX(rows, r), scaledY(a, factor), columnZ(cols, c + 1));
+      sink.vertex(rowX(rows, r), scaledY(b, factor), columnZ(cols, c));
+    }
+    sink.vertex(rowX(rows, rows), scaledY(lowerRight, factor), columnZ(cols, c + 1));
+    sink.vertex(rowX(rows, rows), scaledY(lowerLeft, factor), columnZ(cols, c));
+    sink.endStrip();
+  }
+  return sink.calls;
+}
+
+TEST(ReliefPreviewProperty, TheStreamEqualsTheOneDrawnStraightFromTheRules) {
+  std::mt19937 random(42);
+  const auto pick = [&](std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    // Blocks of rows are 256 long: some maps span several.
+    const auto rows = static_cast<std::int32_t>(pick(0, 3) == 0 ? pick(250, 600) : pick(0, 9));
+    const auto cols = static_cast<std::int32_t>(pick(0, 6));
+    std::int32_t heightRange = 0;
+    while (heightRange >> 8 == 0)
+      heightRange = static_cast<std::int32_t>(pick(0, 1) ? pick(-70000, 70000) : pick(INT32_MIN, INT32_MAX));
+    const auto seaLevel = static_cast<std::int32_t>(pick(0, 1) ? pick(-300, 300) : pick(INT32_MIN, INT32_MAX));
+    const float exaggeration = std::bit_cast<float>(static_cast<std::uint32_t>(
+        pick(0, 2) ? std::bit_cast<std::uint32_t>(static_cast<float>(pick(1, 40)) / 8.0f) : pick(0, 0x7F7FFFFF)));
+    const bool wide = pick(0, 1);
+    std::vector<std::int16_t> grid(mapSizes(rows, cols)->samples);
+    for (auto& h : grid) h = static_cast<std::int16_t>(wide ? pick(INT16_MIN, INT16_MAX) : pick(-600, 1200));
+    ASSERT_EQ(coreCalls(grid, rows, cols, heightRange, seaLevel, exaggeration),
+              referenceCalls(grid, rows, cols, heightRange, seaLevel, exaggeration))
+        << rows << "x" << cols << " range " << heightRange << " sea " << seaLevel << " exaggeration "
+        << exaggeration;
+  }
+}
+
+// Each strip hands its column c+1 to the next for sample rows up to
+// kCarriedRows; taller maps work out the rest in both strips, and the
+// block that crosses the carry's end is worked out whole. Columns are read
+// kTileColumns at a time: wider maps refill the tile, the last one partly.
+TEST(ReliefPreviewProperty, MapsAroundTheCarriedColumnsEndGiveTheStreamOfTheRules) {
+  std::mt19937 random(7);
+  const std::int32_t sizes[][2] = {{kCarriedRows - 1, 3}, {kCarriedRows, 3}, {kCarriedRows + 1, 3},
+                                   {kCarriedRows + kStripBlockRows + 3, 3}, {kCarriedRows + 1, 10},
+                                   {1, kTileColumns}, {1, 2 * kTileColumns + 1}, {130, 3 * kTileColumns}};
+  for (const auto& [rows, cols] : sizes) {
+    for (const float exaggeration : {0.5f, 1e30f}) {  // y in lanes, and saturated one by one
+      std::vector<std::int16_t> grid(mapSizes(rows, cols)->samples);
+      for (auto& h : grid) h = static_cast<std::int16_t>(std::uniform_int_distribution<>(-600, 1200)(random));
+      ASSERT_EQ(coreCalls(grid, rows, cols, 1024, 100, exaggeration),
+                referenceCalls(grid, rows, cols, 1024, 100, exaggeration))
+          << rows << "x" << cols << ", exaggeration " << exaggeration;
+    }
+  }
 }
 
 }  // namespace

@@ -137,6 +137,38 @@ TEST(StripKernels, ColumnRowsGiveTheLevelAndYOfEverySample) {
   }
 }
 
+TEST(StripKernels, ScaledYEqualsTheExactRoundingForEveryLevel) {
+  std::mt19937 random(41);
+  std::vector<float> factors{0.1f, 0.5f, 1.0f, 1.5f, 2.0f, 3.0f, -0.5f, 0.0f, -0.0f, 1e-7f,
+                             1e-12f, 1e-13f, 1e-20f, 1e-45f, 1e6f, 8388607.5f, 8388608.0f,
+                             3e9f, -3e9f};
+  for (int i = 0; i < 300; ++i)
+    factors.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0xBFFFFFFFu));
+  for (float factor : factors) {
+    const ExactFloat exact = *exactValue(factor);
+    const ScaledY scaled(exact);
+    for (std::int32_t level = -32768; level <= 32768; ++level)
+      if (scaled(level) != scaledY(level, exact)) FAIL() << level << " x " << factor;
+  }
+}
+
+// The edges of the narrow y path, each with its float neighbours and their
+// negatives: 32-bit lanes while the factor's fewest-bit significand is below
+// 2^16 and its shift at most 31. 32767.5 is 65535 x 2^-1, the widest narrow
+// one; 32768, 2^16 x 2^-1, the first past it; 65536 the first whose y can
+// saturate (65536 x 32768 = 2^31), so ScaledY takes it; 0x1.001p-19 is
+// 0x1001 x 2^-31, the deepest narrow shift, and 0x1.001p-20 one deeper.
+std::vector<float> narrowPathEdges() {
+  std::vector<float> factors;
+  for (float edge : {32767.0f, 32767.5f, 32768.0f, 32768.5f, 32769.0f, 65535.0f, 65536.0f,
+                     65537.0f, 0x1.001p-19f, 0x1.001p-20f})
+    for (float f : {std::nextafter(edge, 0.0f), edge, std::nextafter(edge, INFINITY)})
+      factors.push_back(f), factors.push_back(-f);
+  return factors;
+}
+
+// Every level's y, from the lanes where the rule has them and from ScaledY
+// where it has none (as the drawer takes it), against the exact rounding.
 TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
   std::mt19937 random(43);
   std::vector<float> factors{0.1f, 0.5f, 1.0f / 3, 0.75f, -0.5f, 1e-7f, 1e-12f, 2.5e-13f,
@@ -145,12 +177,19 @@ TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
     factors.push_back(std::ldexp(static_cast<float>(random() % (1 << 24)) / (1 << 24),
                                  static_cast<int>(random() % 19) - 18) *
                       (random() % 2 ? 1.0f : -1.0f));
+  const std::vector<float> edges = narrowPathEdges();
+  factors.insert(factors.end(), edges.begin(), edges.end());
   const std::vector<std::int16_t> samples = everySample();
   std::int32_t withLanes = 0;
   for (float factor : factors) {
     const ExactFloat exact = *exactValue(factor);
     const YScaling rule = yScaling(exact);
-    if (!rule.lanes) continue;
+    if (!rule.lanes) {
+      const ScaledY scaled(exact);
+      for (std::int32_t level = -32768; level <= 32768; ++level)
+        if (scaled(level) != scaledY(level, exact)) FAIL() << level << " x " << factor;
+      continue;
+    }
     ++withLanes;
     // Scales 1 and -1 give every level from -32768 to 32768.
     for (std::int32_t scale : {1, -1}) {
@@ -163,6 +202,13 @@ TEST(StripKernels, LaneYEqualsTheExactRoundingForEveryLevel) {
     }
   }
   EXPECT_GT(withLanes, 100);
+  // The edges hold factors on both sides of the narrow path and beyond the lanes.
+  const auto edgesWhere = [&](auto test) {
+    return std::count_if(edges.begin(), edges.end(), [&](float f) { return test(yScaling(*exactValue(f))); });
+  };
+  EXPECT_GT(edgesWhere([](const YScaling& y) { return y.narrow; }), 0);
+  EXPECT_GT(edgesWhere([](const YScaling& y) { return y.lanes && !y.narrow; }), 0);
+  EXPECT_GT(edgesWhere([](const YScaling& y) { return !y.lanes; }), 0);
 }
 
 TEST(StripKernels, YLanesAreUsedExactlyWhereNoSaturationCanOccur) {

@@ -72,9 +72,11 @@ TEST_F(DllVersion, EveryStringOfTheOneTranslationIsTheProjects) {
     const wchar_t* name;
     std::wstring expected;
   } strings[] = {
+      {L"CompanyName", L"" QZ_EXPECTED_COMPANY},
       {L"FileDescription", L"" QZ_EXPECTED_DESCRIPTION},
       {L"FileVersion", L"" QZ_EXPECTED_VERSION},
       {L"InternalName", L"" QZ_EXPECTED_PRODUCT},
+      {L"LegalCopyright", L"" QZ_EXPECTED_COPYRIGHT},
       {L"OriginalFilename", L"" QZ_EXPECTED_FILE_NAME},
       {L"ProductName", L"" QZ_EXPECTED_PRODUCT},
       {L"ProductVersion", L"" QZ_EXPECTED_VERSION},

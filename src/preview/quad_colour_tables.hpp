@@ -1,37 +1,19 @@
-// The tables the strip loop reads instead of computing: the slope angle of
-// every squared slope it can see, and every band colour at every slope
-// angle as glColor3f arguments; and y where the vector code cannot take it.
-// Each gives exactly what its rule in preview_arithmetic.hpp, slope_table.hpp
-// and band_table.hpp gives; the preview tests compare them over every input
-// that can occur.
+// The tables a quad's colour is read from instead of computed: the slope
+// angle of every squared slope the strip loop can see, and every band colour
+// at every slope angle as glColor3f arguments. Each gives exactly what its
+// rule in slope_table.hpp, band_table.hpp and channel_values.hpp gives; the
+// preview tests compare them over every input that can occur.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "map_model.hpp"
 #include "band_table.hpp"
 #include "channel_values.hpp"
-#include "preview_arithmetic.hpp"
 #include "slope_table.hpp"
 
 namespace qz {
-
-// scaledY(level, factor) with the division by a power of two as a shift.
-class ScaledY {
- public:
-  explicit ScaledY(ExactFloat factor) : factor_(factor) {}
-
-  std::int32_t operator()(std::int32_t level) const {
-    if (factor_.exponent >= 0 || factor_.exponent < -42) return scaledY(level, factor_);
-    return saturateToInt32(
-        roundHalfEvenShift(std::int64_t{level} * factor_.significand, -factor_.exponent));
-  }
-
- private:
-  ExactFloat factor_;
-};
 
 // slopeAngle(d) for d below kSlopeTableSize, read from a table; every larger
 // d gives the steepest angle.
@@ -44,8 +26,12 @@ inline constexpr auto kSlopeAngles = [] {
   return angles;
 }();
 
-// Band colours by q - seaLevel, clamped to the span where the bands differ.
-inline constexpr std::int64_t kLowestBandStep = -121, kHighestBandStep = 200;
+// Band colours by q - seaLevel, clamped to the span where the bands differ:
+// from the highest difference of the lowest band to the lowest of the
+// highest.
+inline constexpr std::int64_t kLowestBandStep = kBandsFromBelow[1].lowestStep - 1;
+inline constexpr std::int64_t kHighestBandStep = kBandsFromBelow.back().lowestStep;
+static_assert(kLowestBandStep == -121 && kHighestBandStep == 200);
 
 // The glColor3f arguments of every band colour at every slope angle.
 struct QuadColour {
@@ -62,7 +48,7 @@ inline constexpr auto kBandOfStep = [] {
 }();
 
 // Distinct band colours get numbers 0..9 in kBandOfStep's order.
-inline constexpr std::size_t kBands = 10;
+inline constexpr std::size_t kBands = kBandsFromBelow.size();
 
 inline constexpr auto kBandNumbers = [] {
   std::array<std::uint8_t, kBandSteps> numbers{};

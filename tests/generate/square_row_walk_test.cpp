@@ -1,4 +1,4 @@
-// The band walk, its SIMD kernels and its shortcuts against the rules they
+// The walk by rows of squares, its SIMD kernels and its shortcuts against the rules they
 // replace: the general integer rules, one sample at a time.
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "map_model.hpp"
-#include "band_kernels.hpp"
+#include "square_row_kernels.hpp"
 #include "generate_map.hpp"
 #include "levels_and_mask.hpp"
 #include "mt19937.hpp"
 #include "sequential_generator.hpp"
-#include "simd_level_test.hpp"
+#include "isa_test.hpp"
 
 namespace qz {
 namespace {
@@ -41,10 +41,10 @@ std::uint32_t awkwardWord(std::mt19937& noise) {
   return noise() % 3 == 0 ? kEdges[noise() % 7] : std::uint32_t(noise());
 }
 
-// The squares of a band by the rule, one sample at a time in the visiting
+// The squares of a row by the rule, one sample at a time in the visiting
 // order, written apart from the library's code: centre from the square's
 // four corners, top edge and left edge from their ends and the centre.
-void settleSquaresByTheRule(const band::BandRows& rows, std::int32_t step, std::size_t first,
+void settleSquaresByTheRule(const squares::RowOfSquares& row, std::int32_t step, std::size_t first,
                             std::size_t count, const std::uint32_t* words) {
   const auto h = std::size_t(step / 2);
   const auto sample = [&](std::initializer_list<std::int16_t> neighbours) {
@@ -57,19 +57,19 @@ void settleSquaresByTheRule(const band::BandRows& rows, std::int32_t step, std::
   };
   for (std::size_t q = first; q < first + count; ++q) {
     const std::size_t t = std::size_t(step) * (q + 1) - h;
-    rows.centre[t] = sample({rows.above[t - h], rows.above[t + h], rows.below[t - h], rows.below[t + h]});
-    rows.above[t] = sample({rows.above[t - h], rows.above[t + h], rows.centre[t]});
-    rows.centre[t - h] = sample({rows.above[t - h], rows.below[t - h], rows.centre[t]});
+    row.centre[t] = sample({row.above[t - h], row.above[t + h], row.below[t - h], row.below[t + h]});
+    row.above[t] = sample({row.above[t - h], row.above[t + h], row.centre[t]});
+    row.centre[t - h] = sample({row.above[t - h], row.below[t - h], row.centre[t]});
   }
 }
 
-class BandKernels : public PerSimdLevel {};
+class SquareRowKernels : public PerIsa {};
 
-TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
-  const band::Kernels kernels = band::kernelsFor(GetParam());
+TEST_P(SquareRowKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
+  const squares::Kernels kernels = squares::kernelsFor(GetParam());
   std::mt19937 noise(11);
   for (std::int32_t step : {2, 4}) {
-    const band::SquaresFn kernel = step == 2 ? kernels.step2 : kernels.step4;
+    const squares::SquaresFn kernel = step == 2 ? kernels.step2 : kernels.step4;
     for (std::size_t lastColumn = std::size_t(step); lastColumn <= 90; ++lastColumn) {
       const std::size_t squares = lastColumn / std::size_t(step);  // t + h stays <= lastColumn
       for (std::size_t first = 0; first < squares; first += 1 + first / 3) {
@@ -79,12 +79,12 @@ TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
         std::vector<std::uint32_t> words(3 * count);
         for (auto& w : words) w = awkwardWord(noise);
         std::vector<std::int16_t> actual = expected;
-        auto rowsOf = [&](std::vector<std::int16_t>& g) {
-          return band::BandRows{g.data(), g.data() + lastColumn + 1, g.data() + 2 * (lastColumn + 1),
+        auto rowOf = [&](std::vector<std::int16_t>& g) {
+          return squares::RowOfSquares{g.data(), g.data() + lastColumn + 1, g.data() + 2 * (lastColumn + 1),
                                 lastColumn};
         };
-        settleSquaresByTheRule(rowsOf(expected), step, first, count, words.data());
-        kernel(rowsOf(actual), first, count, words.data());
+        settleSquaresByTheRule(rowOf(expected), step, first, count, words.data());
+        kernel(rowOf(actual), first, count, words.data());
         ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn << " squares "
                                     << first << "+" << count;
       }
@@ -95,8 +95,8 @@ TEST_P(BandKernels, SmallStepsEqualTheScalarRuleForEveryRunOfSquares) {
 // Rows of three lengths around the kernels' run limits, runs that start
 // anywhere and stop early or at the end of the row: the wide kernels take
 // 8 or 16 squares at a time and the rest with narrower code.
-TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
-  const band::Kernels kernels = band::kernelsFor(GetParam());
+TEST_P(SquareRowKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
+  const squares::Kernels kernels = squares::kernelsFor(GetParam());
   std::mt19937 noise(23);
   std::vector<std::size_t> everyLength(40);
   std::iota(everyLength.begin(), everyLength.end(), 1);
@@ -107,7 +107,7 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
   // sums wrap.
   for (auto [step, lengths] : {std::pair{8, everyLength}, {16, everyLength}, {32, everyLength},
                                {1024, aroundSixteen}, {32768, {8, 16, 17}}, {65536, {8, 16, 17}}}) {
-    ASSERT_TRUE(band::hasWideKernel(step));
+    ASSERT_TRUE(squares::hasWideKernel(step));
     const std::size_t s = std::size_t(step);
     for (std::size_t squares : lengths) {
       // Columns past the last square's corner: none, one, up to a step.
@@ -124,12 +124,12 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
           std::vector<std::uint32_t> words(3 * count);
           for (auto& w : words) w = awkwardWord(noise);
           std::vector<std::int16_t> actual = expected;
-          auto rowsOf = [&](std::vector<std::int16_t>& g) {
-            return band::BandRows{g.data(), g.data() + lastColumn + 1,
+          auto rowOf = [&](std::vector<std::int16_t>& g) {
+            return squares::RowOfSquares{g.data(), g.data() + lastColumn + 1,
                                   g.data() + 2 * (lastColumn + 1), lastColumn};
           };
-          settleSquaresByTheRule(rowsOf(expected), step, first, count, words.data());
-          kernels.wideStep(rowsOf(actual), step, first, count, words.data());
+          settleSquaresByTheRule(rowOf(expected), step, first, count, words.data());
+          kernels.wideStep(rowOf(actual), step, first, count, words.data());
           ASSERT_EQ(actual, expected) << "step " << step << " columns " << lastColumn
                                       << " squares " << first << "+" << count;
         }
@@ -138,24 +138,24 @@ TEST_P(BandKernels, WideStepsEqualTheScalarRuleForEveryRunOfSquares) {
   }
 }
 
-TEST(BandKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSixteenBits) {
+TEST(SquareRowKernels, WideKernelsTakeThePowersOfTwoFromEightWhoseDisplacementFitsSixteenBits) {
   for (auto [step, wide] : {std::pair{-8, false}, {0, false}, {2, false}, {4, false}, {6, false},
                             {8, true}, {12, false}, {16, true}, {36, false}, {4096, true},
                             {65536, true}, {65538, false}, {131072, false}})
-    EXPECT_EQ(band::hasWideKernel(step), wide) << step;
+    EXPECT_EQ(squares::hasWideKernel(step), wide) << step;
   // The 16-bit lanes hold every displacement of the largest wide step, and
   // not of the next.
   EXPECT_EQ(displacement(0u, 65536), INT16_MIN);
   EXPECT_EQ(displacement(0xFFFFFFFFu, 65536), INT16_MAX);
   EXPECT_LT(displacement(0u, 131072), INT16_MIN);
   // A square's new samples stay inside the 16-bit range up to step 32768.
-  EXPECT_FALSE(band::squareMayOverflow(32768));
-  EXPECT_TRUE(band::squareMayOverflow(65536));
+  EXPECT_FALSE(squares::squareMayOverflow(32768));
+  EXPECT_TRUE(squares::squareMayOverflow(65536));
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandKernels);
+QZ_INSTANTIATE_FOR_EVERY_ISA(SquareRowKernels);
 
-class BandWalk : public PerSimdLevel {};
+class SquareRowWalk : public PerIsa {};
 
 struct Generated {
   std::vector<std::int16_t> grid;
@@ -163,27 +163,27 @@ struct Generated {
 };
 
 // The library's generation into buffers that held `junk`.
-Generated generateWith(SimdLevel level, std::int32_t rows, std::int32_t cols, std::int32_t range,
+Generated generateWith(Isa isa, std::int32_t rows, std::int32_t cols, std::int32_t range,
                        std::uint32_t sea, std::uint32_t seed, std::int16_t junk) {
   const MapSizes sizes = *mapSizes(rows, cols);
   Generated out{std::vector<std::int16_t>(sizes.samples, junk),
                 std::vector<std::uint8_t>(sizes.cells, 0x5A), std::vector<std::uint8_t>(sizes.cells, 0xA5)};
-  Mt19937 random(seed, level);
-  generateMap({out.grid, out.mask, out.levels}, rows, cols, range, sea, random, level);
+  Mt19937 random(seed, isa);
+  generateMap({out.grid, out.mask, out.levels}, rows, cols, range, sea, random, isa);
   return out;
 }
 
-void expectSameAsSequential(SimdLevel level, std::int32_t rows, std::int32_t cols,
+void expectSameAsSequential(Isa isa, std::int32_t rows, std::int32_t cols,
                             std::int32_t range, std::uint32_t sea, std::uint32_t seed) {
-  Mt19937 words(seed, SimdLevel::scalar);
+  Mt19937 words(seed, Isa::scalar);
   const sequential::Map expected = sequential::generate(rows, cols, range, sea, words);
-  const Generated actual = generateWith(level, rows, cols, range, sea, seed, -12345);
+  const Generated actual = generateWith(isa, rows, cols, range, sea, seed, -12345);
   ASSERT_EQ(actual.grid, expected.grid) << rows << "x" << cols << " range " << range;
   ASSERT_EQ(actual.levels, expected.levels) << rows << "x" << cols << " range " << range;
   ASSERT_EQ(actual.mask, expected.mask) << rows << "x" << cols << " range " << range;
 }
 
-TEST_P(BandWalk, EveryRangeWithinTheLimitsGivesTheSequentialResult) {
+TEST_P(SquareRowWalk, EveryRangeWithinTheLimitsGivesTheSequentialResult) {
   // Odd and non-power-of-two steps, maps larger than the range, ranges
   // below 2 on maps that need not be square.
   for (std::int32_t range = 2; range <= 72; ++range)
@@ -194,34 +194,34 @@ TEST_P(BandWalk, EveryRangeWithinTheLimitsGivesTheSequentialResult) {
       expectSameAsSequential(GetParam(), rows, cols, range, 0, 5);
 }
 
-TEST_P(BandWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld) {
+TEST_P(SquareRowWalk, PowerOfTwoSquaresGiveTheSequentialResultWhateverTheBuffersHeld) {
   // The starting heights are set only at the corners here: every other
   // sample must be written before it is read.
   for (std::int32_t side = 1; side <= 1024; side *= 2)
     for (std::uint32_t seed : {0u, 1700000000u})
       expectSameAsSequential(GetParam(), side, side, side, 100 + seed % 7, seed);
-  // The chunking of long bands, and 16-bit wrap-around of sums above 4096.
+  // The chunking of long rows of squares, and 16-bit wrap-around of sums above 4096.
   expectSameAsSequential(GetParam(), 2048, 2048, 2048, 130, 99);
   expectSameAsSequential(GetParam(), 8192, 8192, 8192, 120, 3);
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(BandWalk);
+QZ_INSTANTIATE_FOR_EVERY_ISA(SquareRowWalk);
 
 using DeriveRowFn = void (*)(const std::int16_t*, std::uint8_t*, std::uint8_t*, std::size_t, int,
                             std::uint32_t);
 
 struct DeriveRowKernel {
-  SimdLevel level;
+  Isa isa;
   DeriveRowFn derive;
 };
 
 TEST(LevelsAndMask, ShiftedRowsEqualTheGeneralRuleForEveryHeight) {
   std::vector<std::int16_t> heights;
   for (std::int32_t h = INT16_MIN; h <= INT16_MAX; ++h) heights.push_back(std::int16_t(h));
-  for (const DeriveRowKernel& kernel : {DeriveRowKernel{SimdLevel::sse2, levels::deriveRowSse2},
-                                        DeriveRowKernel{SimdLevel::avx2, levels::deriveRowAvx2}}) {
-    if (!simdLevelSupported(kernel.level)) continue;
-    SCOPED_TRACE(simdLevelName(kernel.level));
+  for (const DeriveRowKernel& kernel : {DeriveRowKernel{Isa::sse2, levels::deriveRowSse2},
+                                        DeriveRowKernel{Isa::avx2, levels::deriveRowAvx2}}) {
+    if (!isaSupported(kernel.isa)) continue;
+    SCOPED_TRACE(isaName(kernel.isa));
     for (int shift = 0; shift <= 7; ++shift) {
       for (std::uint32_t sea : {0u, 1u, 100u, 127u, 254u, 255u, 256u, 0xFFFFFFFFu}) {
         // Whole registers of either width, with tails of every kind.

@@ -1,4 +1,4 @@
-// Every edit at every instruction-set level, the scalar one included, against
+// Every edit with every instruction set, the scalar one included, against
 // its rules applied one element at a time: rows of every width around the
 // vector blocks (16 bytes, 8 samples, the row swap's 64-byte blocks).
 #include <gtest/gtest.h>
@@ -11,13 +11,13 @@
 #include "map_model.hpp"
 #include "random_map.hpp"
 #include "sea_level.hpp"
-#include "simd_level_test.hpp"
+#include "isa_test.hpp"
 #include "vertical_flip.hpp"
 
 namespace qz {
 namespace {
 
-class EditAtLevel : public PerSimdLevel {};
+class EditWithIsa : public PerIsa {};
 
 struct Shape {
   std::int32_t rows, cols;
@@ -32,7 +32,7 @@ std::vector<Shape> shapes() {
   return all;
 }
 
-TEST_P(EditAtLevel, ImportGivesEachLevelTimesTheScaleAndItsMark) {
+TEST_P(EditWithIsa, ImportGivesEachLevelTimesTheScaleAndItsMark) {
   test::RandomMaps random(501);
   for (const Shape s : shapes()) {
     const MapSizes sizes = *mapSizes(s.rows, s.cols);
@@ -54,7 +54,7 @@ TEST_P(EditAtLevel, ImportGivesEachLevelTimesTheScaleAndItsMark) {
   }
 }
 
-TEST_P(EditAtLevel, InversionGivesEachInvertedHeightItsLevelAndMark) {
+TEST_P(EditWithIsa, InversionGivesEachInvertedHeightItsLevelAndMark) {
   test::RandomMaps random(502);
   for (const Shape s : shapes()) {
     const MapSizes sizes = *mapSizes(s.rows, s.cols);
@@ -75,7 +75,7 @@ TEST_P(EditAtLevel, InversionGivesEachInvertedHeightItsLevelAndMark) {
   }
 }
 
-TEST_P(EditAtLevel, ReMaskingMarksEveryLevelInPlaceOrApart) {
+TEST_P(EditWithIsa, ReMaskingMarksEveryLevelInPlaceOrApart) {
   test::RandomMaps random(503);
   for (const Shape s : shapes()) {
     const auto levels = random.levels(mapSizes(s.rows, s.cols)->cells);
@@ -90,7 +90,7 @@ TEST_P(EditAtLevel, ReMaskingMarksEveryLevelInPlaceOrApart) {
   }
 }
 
-TEST_P(EditAtLevel, TheInPlaceFlipMovesRowRToRowsMinusOneMinusR) {
+TEST_P(EditWithIsa, TheInPlaceFlipMovesRowRToRowsMinusOneMinusR) {
   test::RandomMaps random(504);
   std::vector<Shape> all = shapes();
   for (const Shape s : {Shape{2, 64}, {7, 1000}, {33, 1024}, {600, 65}}) all.push_back(s);
@@ -105,7 +105,7 @@ TEST_P(EditAtLevel, TheInPlaceFlipMovesRowRToRowsMinusOneMinusR) {
   }
 }
 
-QZ_INSTANTIATE_FOR_EVERY_SIMD_LEVEL(EditAtLevel);
+QZ_INSTANTIATE_FOR_EVERY_ISA(EditWithIsa);
 
 }  // namespace
 }  // namespace qz

@@ -1,11 +1,11 @@
-// The squares of one band of a subdivision pass. A band of step s has its
+// One row of squares of a subdivision pass. A row of step s has its
 // centres on row f, its top edges on row f - h and reads row f + h; square q
 // (from 0) has its centre at column t = s*(q+1) - h and takes three drawn
 // words, for its centre, top edge and left edge in that order.
 //
-// For an even step every sample a band reads, other than a square's own
+// For an even step every sample a row of squares reads, other than a square's own
 // centre, lies on a row and a column that are multiples of s, which no
-// sample of the pass is written to: the squares of a band are independent,
+// sample of the pass is written to: the squares of a row are independent,
 // so the SIMD kernels compute all centres of a run of squares at once, then
 // their edges. Odd steps keep the strict scalar order.
 //
@@ -18,27 +18,27 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "simd_level.hpp"
+#include "isa.hpp"
 
-namespace qz::band {
+namespace qz::squares {
 
-struct BandRows {
+struct RowOfSquares {
   std::int16_t* above;   // row f - h: the top edges
   std::int16_t* centre;  // row f: centres and left edges
   std::int16_t* below;   // row f + h
   std::size_t lastColumn;  // cols: no load may reach past it
 };
 
-// Squares first .. first+count-1 of a band of any step, in the visiting order.
-void settleSquaresScalar(const BandRows& rows, std::int32_t step, std::size_t first,
+// Squares first .. first+count-1 of a row of any step, in the visiting order.
+void settleSquaresScalar(const RowOfSquares& row, std::int32_t step, std::size_t first,
                          std::size_t count, const std::uint32_t* words);
 
 // The same for one fixed small step.
-using SquaresFn = void (*)(const BandRows& rows, std::size_t first, std::size_t count,
+using SquaresFn = void (*)(const RowOfSquares& row, std::size_t first, std::size_t count,
                            const std::uint32_t* words);
 
 // The same for a wide step; the caller has checked hasWideKernel.
-using WideSquaresFn = void (*)(const BandRows& rows, std::int32_t step, std::size_t first,
+using WideSquaresFn = void (*)(const RowOfSquares& row, std::int32_t step, std::size_t first,
                                std::size_t count, const std::uint32_t* words);
 
 struct Kernels {
@@ -53,15 +53,15 @@ constexpr bool hasWideKernel(std::int32_t step) {
   return step >= 8 && step <= 65536 && (step & (step - 1)) == 0;
 }
 
-void settleStep2Scalar(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleStep4Scalar(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleStep2Sse2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleStep4Sse2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleStep2Avx2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleStep4Avx2(const BandRows&, std::size_t, std::size_t, const std::uint32_t*);
-void settleWideStepSse2(const BandRows&, std::int32_t, std::size_t, std::size_t,
+void settleStep2Scalar(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleStep4Scalar(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleStep2Sse2(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleStep4Sse2(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleStep2Avx2(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleStep4Avx2(const RowOfSquares&, std::size_t, std::size_t, const std::uint32_t*);
+void settleWideStepSse2(const RowOfSquares&, std::int32_t, std::size_t, std::size_t,
                         const std::uint32_t*);
-void settleWideStepAvx2(const BandRows&, std::int32_t, std::size_t, std::size_t,
+void settleWideStepAvx2(const RowOfSquares&, std::int32_t, std::size_t, std::size_t,
                         const std::uint32_t*);
 
 // Whether a square's new sample can leave the 16-bit range at this step. Its
@@ -70,7 +70,7 @@ void settleWideStepAvx2(const BandRows&, std::int32_t, std::size_t, std::size_t,
 // the sample stays within -27307 .. 27305, and the plain sum is the result.
 constexpr bool squareMayOverflow(std::int32_t step) { return step > 32768; }
 
-// The kernels of a level; the caller has checked simdLevelSupported.
-Kernels kernelsFor(SimdLevel level);
+// The kernels of an instruction set; the caller has checked isaSupported.
+Kernels kernelsFor(Isa isa);
 
-}  // namespace qz::band
+}  // namespace qz::squares
