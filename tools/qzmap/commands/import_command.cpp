@@ -25,6 +25,7 @@ void checkSide(std::int32_t side, const std::string& file, const char* what) {
 
 void runImport(const ImportArgs& args, std::ostream& out) {
   checkSeaLevel(args.seaLevel, "--sea-level");
+  checkMapTarget(args.out, args.write);
   const Gray8 picture = readPictureAsGray(args.image);
   const std::string file = displayName(args.image);
   checkSide(picture.width, file, "width");
@@ -43,7 +44,7 @@ void runImport(const ImportArgs& args, std::ostream& out) {
   map.levels = picture.pixels;
   lib.need(lib.QZProcessAfterLoadBMP)(map.grid.data(), map.levels.data(), map.landMask.data(),
                                       map.rows, map.cols, map.heightRange, map.seaLevel);
-  OpenMap(args.out, OpenMap::Access::create, out).save(map);
+  OpenMap(args.out, OpenMap::Access::create, out, args.write).save(map);
   reportWritten(out, args.out, "imported from " + file + ", " + sizeText(map) + ", height range " +
                                    std::to_string(heightRange));
 }

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "store/map_store.hpp"
+
 namespace qz::tool {
 
 struct ImportArgs {
@@ -14,6 +16,7 @@ struct ImportArgs {
   std::filesystem::path out;
   std::optional<std::int32_t> heightRange;  // default: as a generated map of that size
   std::int32_t seaLevel = 128;
+  MapWrite write;  // --force, --parents
 };
 
 void runImport(const ImportArgs& args, std::ostream& out);

@@ -40,10 +40,45 @@ MapEdit prepare(const QzLibrary& lib, const RunStep& step, const std::string& of
   return {};
 }
 
+// Where each preview step's picture goes, decided before the map is read.
+std::vector<OutputPlace> placePictures(const RunArgs& args) {
+  OutputRules rules{{args.map}, args.write.parents};
+  if (args.out) rules.maps.push_back(*args.out);
+  std::vector<OutputPlace> places;
+  for (const RunStep& step : args.steps) {
+    if (step.kind != StepKind::preview) continue;
+    OutputRules own = rules;
+    own.parents = rules.parents || step.preview.parents;
+    try {
+      places.push_back(placeOutput(step.preview.png, own));
+    } catch (const ToolError& e) {
+      throw ToolError(step.label, e.what());
+    }
+    const bool toStdout = places.back().way == OutputPlace::Way::standardOutput;
+    for (std::size_t i = 0; toStdout && i + 1 < places.size(); ++i) {
+      if (places[i].way == OutputPlace::Way::standardOutput) {
+        throw UsageError(step.label, displayName(step.preview.png) +
+                                         ": the standard output takes one picture a run");
+      }
+    }
+  }
+  return places;
+}
+
+bool anyToStdout(const std::vector<OutputPlace>& places) {
+  for (const OutputPlace& place : places) {
+    if (place.way == OutputPlace::Way::standardOutput) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void runSteps(const RunArgs& args, std::ostream& out) {
+void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
   const QzLibrary& lib = qzLibrary();
+  if (args.out && !isEditInPlace(args.map, args.out)) checkMapTarget(*args.out, args.write);
+  const std::vector<OutputPlace> places = placePictures(args);
+  std::ostream& out = anyToStdout(places) ? std::cerr : stdoutNotes;
   Afterwards afterwards;
   std::vector<MapEdit> edits;
   std::string changes;  // "invert + sea + flip"
@@ -61,10 +96,10 @@ void runSteps(const RunArgs& args, std::ostream& out) {
     MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
     all(map);
   } else {
-    editMap(args.map, args.out, out, changes.empty() ? "unchanged" : changes, all);
+    editMap(args.map, args.out, args.write, out, changes.empty() ? "unchanged" : changes, all);
   }
   warnOfWraps(afterwards.wraps, std::cerr);
-  for (const PreviewPicture& picture : afterwards.pictures) writePreview(picture, out);
+  for (std::size_t i = 0; i < places.size(); ++i) writePreview(afterwards.pictures[i], places[i], out);
 }
 
 }  // namespace qz::tool
