@@ -79,6 +79,30 @@ TEST(MapFolder, KeepsASeedWhereThereIsOne) {
   }
 }
 
+// Keys of map.json the tool does not know travel with the map, values as
+// they were; the same name in different objects is no duplicate.
+TEST(MapFolder, KeepsKeysItDoesNotKnow) {
+  ScratchFolder scratch;
+  saveMap(smallMap(), scratch / "m");
+  std::ofstream(scratch / "m" / kMapJson)
+      << R"({"rows": 2, "cols": 3, "author": "Ann", "heightRange": 512, "seaLevel": 100,)"
+      << R"( "notes": {"rows": [1, 2.5, null], "é": true}, "zero": 0})";
+  MapData map = loadMap(scratch / "m");
+  ASSERT_EQ(map.otherKeys.size(), 3u);
+  map.seaLevel = 0;  // an edit
+  map.landMask.assign(map.levels.size(), 255);
+  map.landMask[0] = 0;  // level 0
+  saveMap(map, scratch / "m");
+  const MapData again = loadMap(scratch / "m");
+  EXPECT_EQ(again.seaLevel, 0u);
+  EXPECT_EQ(again.otherKeys, map.otherKeys);
+  const auto bytes = readFileAtMost(scratch / "m" / kMapJson, 4096, "a map description");
+  const std::string text(bytes.begin(), bytes.end());
+  for (const char* part : {"\"author\": \"Ann\"", "\"zero\": 0", "\"é\": true", "2.5", "null"}) {
+    EXPECT_TRUE(contains(text, part)) << part << " not in " << text;
+  }
+}
+
 TEST(MapFolder, ReplacesAMapWholeAndLeavesNothingBehind) {
   ScratchFolder scratch;
   saveMap(MapData::sized(4, 4, 256, 0), scratch / "m");
@@ -125,6 +149,12 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
       {"rows not an integer",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": "2", "cols": 3, "heightRange": 512, "seaLevel": 100})"; },
        kMapJson, "\"rows\" is not an integer"},
+      {"a key twice",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "seaLevel": 7})"; },
+       kMapJson, "has the key \"seaLevel\" twice"},
+      {"a key twice in an object of the user's",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "notes": {"a": 1, "b": {"a": 2}, "a": 3}})"; },
+       kMapJson, "has the key \"a\" twice"},
       {"sea level out of range",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 256})"; },
        kMapJson, "\"seaLevel\" is 256, not in 0..255"},

@@ -17,6 +17,7 @@ namespace {
 struct Afterwards {
   std::vector<InversionWraps> wraps;
   std::vector<PreviewPicture> pictures;
+  std::vector<std::string> pictureSteps;  // the label of each picture's step
 };
 
 // What a step does to the map in memory; a preview renders the map as it
@@ -30,14 +31,31 @@ MapEdit prepare(const QzLibrary& lib, const RunStep& step, const std::string& of
       case StepKind::flip: return flipEdit(lib);
       case StepKind::preview:
         lib.need(lib.QZDrawPic3D);
-        return [&lib, &pictures = afterwards.pictures, args = step.preview, of](MapData& map) {
-          pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
+        return [&lib, &afterwards, args = step.preview, of, label = step.label](MapData& map) {
+          afterwards.pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
+          afterwards.pictureSteps.push_back(label);
         };
     }
   } catch (const ToolError& e) {
     throw ToolError(step.label, e.what());
   }
   return {};
+}
+
+// A failure while a step runs names the step, as one found before does.
+template <class Work>
+void asStep(const std::string& label, const Work& work) {
+  try {
+    work();
+  } catch (const UsageError& e) {
+    throw UsageError(label, e.what());
+  } catch (const ToolError& e) {
+    throw ToolError(label, e.what());
+  }
+}
+
+MapEdit labelled(const std::string& label, MapEdit edit) {
+  return [label, edit = std::move(edit)](MapData& map) { asStep(label, [&] { edit(map); }); };
 }
 
 // Where each preview step's picture goes, decided before the map is read.
@@ -49,11 +67,7 @@ std::vector<OutputPlace> placePictures(const RunArgs& args) {
     if (step.kind != StepKind::preview) continue;
     OutputRules own = rules;
     own.parents = rules.parents || step.preview.parents;
-    try {
-      places.push_back(placeOutput(step.preview.png, own));
-    } catch (const ToolError& e) {
-      throw ToolError(step.label, e.what());
-    }
+    asStep(step.label, [&] { places.push_back(placeOutput(step.preview.png, own)); });
     const bool toStdout = places.back().way == OutputPlace::Way::standardOutput;
     for (std::size_t i = 0; toStdout && i + 1 < places.size(); ++i) {
       if (places[i].way == OutputPlace::Way::standardOutput) {
@@ -84,7 +98,7 @@ void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
   std::string changes;  // "invert + sea + flip"
   for (const RunStep& step : args.steps) {
     const std::string of = displayName(args.map) + " at " + step.label;
-    edits.push_back(prepare(lib, step, of, afterwards));
+    edits.push_back(labelled(step.label, prepare(lib, step, of, afterwards)));
     if (step.kind != StepKind::preview) changes += (changes.empty() ? "" : " + ") + step.name;
   }
   const MapEdit all = [&edits](MapData& map) {
@@ -99,7 +113,9 @@ void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
     editMap(args.map, args.out, args.write, out, changes.empty() ? "unchanged" : changes, all);
   }
   warnOfWraps(afterwards.wraps, std::cerr);
-  for (std::size_t i = 0; i < places.size(); ++i) writePreview(afterwards.pictures[i], places[i], out);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    asStep(afterwards.pictureSteps[i], [&] { writePreview(afterwards.pictures[i], places[i], out); });
+  }
 }
 
 }  // namespace qz::tool

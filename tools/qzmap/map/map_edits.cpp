@@ -1,9 +1,11 @@
 #include "map/map_edits.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "map/height_census.hpp"
+#include "qz/map_rules.h"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -34,7 +36,7 @@ std::uint32_t seaLevelForLand(const MapData& map, double percent) {
 MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps) {
   const auto invert = lib.need(lib.QZInvertHeightMap);
   return [invert, &wraps](MapData& map) {
-    wraps.push_back({cellsWrappedByInversion(map), map.levels.size()});
+    wraps.push_back(inversionWraps(map));
     invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
            map.heightRange, map.seaLevel);
   };
@@ -61,8 +63,23 @@ MapEdit flipEdit(const QzLibrary& lib) {
   };
 }
 
+MapEdit levelsOfHeightsEdit(const QzLibrary& lib) {
+  const auto invert = lib.need(lib.QZInvertHeightMap);
+  return [invert](MapData& map) {
+    const std::int32_t top = 256 * qzHeightScale(map.heightRange) - 1;
+    std::vector<std::int16_t> held(map.grid.size());
+    std::transform(map.grid.begin(), map.grid.end(), held.begin(), [top](std::int16_t h) {
+      return std::int16_t(std::clamp<std::int32_t>(h, 0, top));
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+      invert(held.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
+             map.heightRange, map.seaLevel);
+    }
+  };
+}
+
 void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings) {
-  for (const InversionWraps& w : wraps) warnOfWrappedLevels(w.wrapped, w.cells, warnings);
+  for (const InversionWraps& w : wraps) warnOfWrappedLevels(w, warnings);
 }
 
 }  // namespace qz::tool

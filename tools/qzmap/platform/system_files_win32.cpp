@@ -1,11 +1,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <utility>
 
 #include "platform/paths.hpp"
 #include "platform/system_files.hpp"
+#include "platform/windows_errors.hpp"
 #include "tool_error.hpp"
 #include "platform/write_steps.hpp"
 
@@ -14,17 +14,7 @@ namespace fs = std::filesystem;
 namespace qz::tool {
 namespace {
 
-// The system's text for an error, in UTF-8, without the final full stop.
-std::string reasonFor(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide = n ? std::wstring(text, n) : L"Windows error " + std::to_wstring(error);
-  LocalFree(text);
-  while (!wide.empty() && (iswspace(wide.back()) || wide.back() == L'.')) wide.pop_back();
-  return utf8Text(fs::path(wide));
-}
+std::string reasonFor(DWORD error) { return windowsErrorText(error); }
 
 [[noreturn]] void fail(const fs::path& path, const char* what) {
   const std::string reason = reasonFor(GetLastError());

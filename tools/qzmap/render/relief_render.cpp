@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "render/gl_headers.hpp"
 #include "render/offscreen_gl.hpp"
+#include "qz/map_rules.h"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -63,6 +65,19 @@ bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std:
   return false;
 }
 
+// What may make an empty view show something: a relief far taller than
+// the map is wide is framed down to a sliver, and a lower one is a line
+// from this side (a map one row high seen along its row, or one cell).
+std::string emptyViewAdvice(const MapData& map, const ReliefView& view) {
+  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
+  const double levels = double(*highest - *lowest) / double(std::max(1, qzHeightScale(map.heightRange)));
+  if (levels * view.exaggeration > double(std::max(map.rows, map.cols))) {
+    return "try a smaller --exaggeration, or --top";
+  }
+  if (view.angles.top) return "from straight above the map is a line or a point";
+  return "from this side the map is a line or a point: try another --azimuth or --elevation, or --top";
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
@@ -84,8 +99,8 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   glFinish();
   auto rgb = readTopRowFirst(*gl, view);
   if (!anyPixelDiffers(rgb, sky)) {
-    throw ToolError("preview", "the relief covers no pixel of the picture from this view "
-                               "(try a smaller --exaggeration, or --top)");
+    throw ToolError("preview", "the relief covers no pixel of the picture from this view (" +
+                                   emptyViewAdvice(map, view) + ")");
   }
   return rgb;
 }
