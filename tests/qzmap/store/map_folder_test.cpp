@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/system_files.hpp"
 #include "store/file_io.hpp"
 #include "store/picture_files.hpp"
 #include "store/map_store.hpp"
@@ -137,10 +138,10 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
        },
        kLandPng, "disagrees with levels.png at sea level 100 (row 0, column 1)"},
       {"level map of another size",
-       [](const fs::path& m) { writeFileAtomically(m / kLevelsPng, encodeGray8Png({3, 3, std::vector<std::uint8_t>(9)})); },
+       [](const fs::path& m) { writeFileDurably(m / kLevelsPng, encodeGray8Png({3, 3, std::vector<std::uint8_t>(9)})); },
        kLevelsPng, "is 3 x 3 pixels, map.json asks for 3 x 2"},
       {"8-bit height grid",
-       [](const fs::path& m) { writeFileAtomically(m / kHeightsPng, encodeGray8Png({4, 3, std::vector<std::uint8_t>(12)})); },
+       [](const fs::path& m) { writeFileDurably(m / kHeightsPng, encodeGray8Png({4, 3, std::vector<std::uint8_t>(12)})); },
        kHeightsPng, "is not a 16-bit grayscale image"},
       {"missing level map", [](const fs::path& m) { fs::remove(m / kLevelsPng); }, kLevelsPng, "no such file"},
       {"truncated JSON", [](const fs::path& m) { std::ofstream(m / kMapJson) << "{\"rows\": 2,"; },

@@ -30,7 +30,20 @@ namespace {
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
-constexpr const char* kPngHelp = "picture to write";
+constexpr const char* kPngHelp =
+    "picture to write (.png), or - for the standard output; a pipe or a device is written as it is";
+constexpr const char* kForceHelp = "replace the map that is there already";
+constexpr const char* kParentsHelp = "make the missing folders above the output";
+
+// --force and --parents of a command that writes a map folder.
+void addMapWriteOptions(CLI::App* cmd, MapWrite& write, CLI::Option* out = nullptr) {
+  CLI::Option* force = cmd->add_flag("--force", write.force, kForceHelp);
+  CLI::Option* parents = cmd->add_flag("--parents", write.parents, kParentsHelp);
+  if (out) {
+    force->needs(out);
+    parents->needs(out);
+  }
+}
 
 // ---- Options shared by subcommands and the steps of run ----
 
@@ -126,6 +139,7 @@ void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
                 "the left, as in levels.png")
       ->excludes(elevation)
       ->excludes(fov);
+  cmd->add_flag("--parents", args.parents, kParentsHelp);
 }
 
 // "a b c": words as they were typed.
@@ -271,6 +285,7 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
                 "call QZGenRandom as a host does: seeded from the library's clock, the "
                 "second recorded when it is known")
       ->excludes(seed);
+  addMapWriteOptions(cmd, args.write);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 
@@ -298,6 +313,7 @@ void addImport(CLI::App& app, ImportArgs& args) {
   cmd->add_flag("--cells", args.cells,
                 "heights: one sample per cell, as export --cells writes them (default: the "
                 "whole grid, one more row and column than the map has cells)");
+  addMapWriteOptions(cmd, args.write);
   cmd->callback([&args] { runImport(args, std::cout); });
 }
 
@@ -306,7 +322,7 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
              void (*addOptions)(CLI::App*, EditArgs&), void (*run)(const EditArgs&, std::ostream&)) {
   CLI::App* cmd = app.add_subcommand(name, description);
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  addMapWriteOptions(cmd, args.write, addPath(cmd, "-o,--out", args.out, kOutHelp));
   if (addOptions) addOptions(cmd, args);
   cmd->callback([&args, run] { run(args, std::cout); });
 }
@@ -333,7 +349,10 @@ void addRun(CLI::App& app, RunArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "run", "apply several steps to a map in memory, reading and writing it once");
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  CLI::Option* out = addPath(cmd, "-o,--out", args.out, kOutHelp);
+  cmd->add_flag("--force", args.write.force, "with --out: " + std::string(kForceHelp))->needs(out);
+  cmd->add_flag("--parents", args.write.parents,
+                "make the missing folders above --out and the pictures");
   cmd->prefix_command();
   cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
               ", each followed by\n"
@@ -361,7 +380,11 @@ void addExport(CLI::App& app, ExportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "FILE", args.file, "file to write (.r16 or .raw, .png, .obj)")->required();
+  addPath(cmd, "FILE", args.file,
+          "file to write (.r16 or .raw, .png, .obj), or - for the standard output; a pipe or a "
+          "device is written as it is")
+      ->required();
+  cmd->add_flag("--parents", args.parents, kParentsHelp);
   cmd->add_option_function<std::string>(
          "-f,--format",
          [&args](const std::string& name) {

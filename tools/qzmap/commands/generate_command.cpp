@@ -34,7 +34,7 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
 
   // The typical generation: a square side that is also the height range.
   const QzLibrary& lib = qzLibrary();
-  OpenMap target(args.out, OpenMap::Access::create, out);
+  OpenMap target(args.out, OpenMap::Access::create, out, args.write);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
   if (args.clockSeed) {
     generateFromClock(lib, map, out);

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "store/map_store.hpp"
+
 namespace qz::tool {
 
 struct GenerateArgs {
@@ -17,6 +19,7 @@ struct GenerateArgs {
   std::optional<std::uint32_t> seed;
   // Instead: QZGenRandom itself, seeded from the library's clock.
   bool clockSeed = false;
+  MapWrite write;  // --force, --parents
 };
 
 void runGenerate(const GenerateArgs& args, std::ostream& out);

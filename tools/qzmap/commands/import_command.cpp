@@ -1,7 +1,6 @@
 #include "commands/import_command.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "map/height_census.hpp"
 #include "map/map_data.hpp"
 #include "map/map_edits.hpp"
+#include "platform/paths.hpp"
 #include "platform/qz_library.hpp"
 #include "qz/map_rules.h"
 #include "store/file_io.hpp"
@@ -29,9 +29,7 @@ void checkSide(std::int64_t side, const std::string& file, const char* what) {
 }
 
 bool isRawFile(const std::filesystem::path& file) {
-  std::string extension = displayName(file.extension());
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  const std::string extension = lowerExtension(file);
   return extension == ".r16" || extension == ".raw";
 }
 
@@ -192,6 +190,7 @@ std::int32_t defaultHeightRange(std::int32_t rows, std::int32_t cols) {
 void runImport(const ImportArgs& args, std::ostream& out) {
   checkSeaLevel(args.seaLevel, "--sea-level");
   if (args.heightRange) checkHeightRange(*args.heightRange);
+  checkMapTarget(args.out, args.write);
   const std::string file = displayName(args.image);
   const bool raw = isRawFile(args.image);
   Imported imported;
@@ -210,7 +209,7 @@ void runImport(const ImportArgs& args, std::ostream& out) {
     }
   }
   const MapData& map = imported.map;
-  OpenMap target(args.out, OpenMap::Access::create, out);
+  OpenMap target(args.out, OpenMap::Access::create, out, args.write);
   warnOfRangeWraps(map, displayName(args.out));
   target.save(map);
   reportWritten(out, args.out,

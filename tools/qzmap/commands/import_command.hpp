@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "store/map_store.hpp"
+
 namespace qz::tool {
 
 struct ImportArgs {
@@ -16,6 +18,7 @@ struct ImportArgs {
   std::filesystem::path out;
   std::optional<std::int32_t> heightRange;  // default: defaultHeightRange()
   std::int32_t seaLevel = 128;
+  MapWrite write;  // --force, --parents
   // Heights only: raw sample = height + offset (default 0); a 16-bit
   // picture's samples 0 and 65535 stand for the heights lowest and highest
   // (default 0 and heightRange - 1); one sample per cell instead of the

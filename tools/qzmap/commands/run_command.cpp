@@ -58,10 +58,41 @@ MapEdit labelled(const std::string& label, MapEdit edit) {
   return [label, edit = std::move(edit)](MapData& map) { asStep(label, [&] { edit(map); }); };
 }
 
+// Where each preview step's picture goes, decided before the map is read.
+std::vector<OutputPlace> placePictures(const RunArgs& args) {
+  OutputRules rules{{args.map}, args.write.parents};
+  if (args.out) rules.maps.push_back(*args.out);
+  std::vector<OutputPlace> places;
+  for (const RunStep& step : args.steps) {
+    if (step.kind != StepKind::preview) continue;
+    OutputRules own = rules;
+    own.parents = rules.parents || step.preview.parents;
+    asStep(step.label, [&] { places.push_back(placeOutput(step.preview.png, own)); });
+    const bool toStdout = places.back().way == OutputPlace::Way::standardOutput;
+    for (std::size_t i = 0; toStdout && i + 1 < places.size(); ++i) {
+      if (places[i].way == OutputPlace::Way::standardOutput) {
+        throw UsageError(step.label, displayName(step.preview.png) +
+                                         ": the standard output takes one picture a run");
+      }
+    }
+  }
+  return places;
+}
+
+bool anyToStdout(const std::vector<OutputPlace>& places) {
+  for (const OutputPlace& place : places) {
+    if (place.way == OutputPlace::Way::standardOutput) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void runSteps(const RunArgs& args, std::ostream& out) {
+void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
   const QzLibrary& lib = qzLibrary();
+  if (args.out && !isEditInPlace(args.map, args.out)) checkMapTarget(*args.out, args.write);
+  const std::vector<OutputPlace> places = placePictures(args);
+  std::ostream& out = anyToStdout(places) ? std::cerr : stdoutNotes;
   Afterwards afterwards;
   std::vector<MapEdit> edits;
   std::string changes;  // "invert + sea + flip"
@@ -79,11 +110,11 @@ void runSteps(const RunArgs& args, std::ostream& out) {
     MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
     all(map);
   } else {
-    editMap(args.map, args.out, out, changes.empty() ? "unchanged" : changes, all);
+    editMap(args.map, args.out, args.write, out, changes.empty() ? "unchanged" : changes, all);
   }
   warnOfWraps(afterwards.wraps, std::cerr);
-  for (std::size_t i = 0; i < afterwards.pictures.size(); ++i) {
-    asStep(afterwards.pictureSteps[i], [&] { writePreview(afterwards.pictures[i], out); });
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    asStep(afterwards.pictureSteps[i], [&] { writePreview(afterwards.pictures[i], places[i], out); });
   }
 }
 

@@ -53,6 +53,34 @@ void removeEntry(const std::filesystem::path& path);
 // Windows has no such call; there MoveFileEx writes the rename through.
 void syncFolder(const std::filesystem::path& folder);
 
+// What an output's path names now, links followed.
+struct OutputNode {
+  enum class Kind { missing, file, folder, stream, blockDevice };
+  Kind kind = Kind::missing;
+  std::uint64_t links = 0;  // a file's names (hard links)
+  bool isStdout = false;    // the very file or stream the standard output is
+  bool writable = true;     // an existing file this process may write
+};
+OutputNode inspectOutput(const std::filesystem::path& path);
+
+// Where a chain of symbolic links at path ends (path itself when it is no
+// link), each relative link taken from its own folder.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// Writes produce's pieces to a stream that exists (a FIFO, a character
+// device), or to the standard output when path is empty: nothing is made
+// or renamed, and nothing is flushed to a disk, as a stream has none.
+void writeToStream(const std::filesystem::path& path, const ByteProducer& produce);
+
+// Rewrites an existing file in place with produce's pieces, so that its
+// names (hard links), mode and owner stay, and flushes it to disk.
+void overwriteInPlace(const std::filesystem::path& path, const ByteProducer& produce);
+
+// Renames from over the existing file to, giving from first what to has
+// beside its bytes: POSIX its mode and, where permitted, its owner and
+// group; Windows its attributes and security (ReplaceFileW).
+void replaceKeepingMetadata(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // A file read in pieces. Opening throws "no such file", "is a folder, not a
 // file" or "cannot be read: <reason>".
 class InputFile {

@@ -17,7 +17,7 @@ std::string windowsErrorText(unsigned long error) {
   std::wstring wide = n ? std::wstring(text, n) : L"Windows error " + std::to_wstring(error);
   LocalFree(text);
   while (!wide.empty() && (iswspace(wide.back()) || wide.back() == L'.')) wide.pop_back();
-  return displayName(std::filesystem::path(wide));
+  return utf8Text(std::filesystem::path(wide));
 }
 
 }  // namespace qz::tool

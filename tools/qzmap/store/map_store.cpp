@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "store/file_io.hpp"
+#include "store/output_path.hpp"
 #include "tool_error.hpp"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kMapFiles[] = {kMapJson, kHeightsPng, kLevelsPng, kLandPng};
 
 bool isToolsOwn(const fs::path& name) {
-  return name == kStagingFolder || name == kCommitFolder || name == ".qzmap-lock";
+  return name == kStagingFolder || name == kCommitFolder || name == kLockName;
 }
 
 bool isThere(const fs::path& path) {
@@ -75,11 +76,11 @@ void lockOrRefuse(FolderLock& lock, const fs::path& folder, FolderLock::Kind kin
   }
 }
 
-void makeMissingFolder(const fs::path& folder) {
+void makeMissingFolder(const fs::path& folder, bool parents) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return;
   if (isThere(folder)) throw ToolError(displayName(folder), "exists and is not a map folder; not replaced");
-  if (folder.has_parent_path()) {
+  if (parents && folder.has_parent_path()) {
     fs::create_directories(folder.parent_path(), ec);
     if (ec) throw ToolError(displayName(folder.parent_path()), "cannot be created: " + ec.message());
   }
@@ -89,11 +90,12 @@ void makeMissingFolder(const fs::path& folder) {
 
 }  // namespace
 
-OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes)
+OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes, const MapWrite& write)
     : folder_(withoutTrailingSeparator(folder)) {
   std::error_code ec;
   if (access == Access::create) {
-    makeMissingFolder(folder_);
+    checkMapOutputPlace(folder_, write.parents);
+    makeMissingFolder(folder_, write.parents);
   } else if (!isThere(folder_)) {
     throw ToolError(displayName(folder_), "no such map folder");
   } else if (!fs::is_directory(folder_, ec)) {
@@ -106,7 +108,10 @@ OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes)
     const std::string done = recover(folder_);
     if (!done.empty()) notes << "recovered " << displayName(folder_) << ": " << done << "\n";
   }
-  if (access == Access::create && !isMapFolder(folder_) && !holdsOnlyToolsOwn(folder_)) {
+  if (access != Access::create) return;
+  if (isMapFolder(folder_)) {
+    if (!write.force) checkMapTarget(folder_, write);
+  } else if (!holdsOnlyToolsOwn(folder_)) {
     throw ToolError(displayName(folder_), "exists and is not a map folder; not replaced");
   }
 }
@@ -131,23 +136,36 @@ void OpenMap::save(const MapData& map) {
 
 void saveMap(const MapData& map, const fs::path& folder) {
   std::ostringstream notes;
-  OpenMap(folder, OpenMap::Access::create, notes).save(map);
+  OpenMap(folder, OpenMap::Access::create, notes, {.force = true, .parents = true}).save(map);
 }
 
-void editMap(const fs::path& folder, const std::optional<fs::path>& out, std::ostream& notes,
-             const std::string& what, const MapEdit& edit) {
+void checkMapTarget(const fs::path& folder, const MapWrite& write) {
+  checkMapOutputPlace(folder, write.parents);
+  if (!write.force && isMapFolder(folder)) {
+    throw ToolError(displayName(withoutTrailingSeparator(folder)),
+                    "is a map already; not replaced (give --force to replace it)");
+  }
+}
+
+bool isEditInPlace(const fs::path& map, const std::optional<fs::path>& out) {
+  std::error_code ec;
+  return !out || fs::equivalent(*out, map, ec);
+}
+
+void editMap(const fs::path& folder, const std::optional<fs::path>& out, const MapWrite& write,
+             std::ostream& notes, const std::string& what, const MapEdit& edit) {
   const fs::path target = out.value_or(folder);
   MapData map;
-  std::error_code ec;
-  if (!out || fs::equivalent(*out, folder, ec)) {
+  if (isEditInPlace(folder, out)) {
     OpenMap open(folder, OpenMap::Access::edit, notes);
     map = open.load();
     edit(map);
     open.save(map);
   } else {
+    checkMapTarget(target, write);
     map = OpenMap(folder, OpenMap::Access::read, notes).load();
     edit(map);
-    OpenMap(target, OpenMap::Access::create, notes).save(map);
+    OpenMap(target, OpenMap::Access::create, notes, write).save(map);
   }
   reportWritten(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }

@@ -27,6 +27,13 @@ namespace qz::tool {
 
 inline constexpr const char* kStagingFolder = ".qzmap-new";
 inline constexpr const char* kCommitFolder = ".qzmap-commit";
+inline constexpr const char* kLockName = ".qzmap-lock";  // Windows: the lock file
+
+// How a command writes a map folder other than the one it edits in place.
+struct MapWrite {
+  bool force = false;    // --force: an existing map may be replaced
+  bool parents = false;  // --parents: missing folders above it are made
+};
 
 // "is in use by another qzmap": a ToolError that a caller which can try
 // again later (the view's reload) tells apart from the others.
@@ -40,11 +47,14 @@ class OpenMap {
   enum class Access {
     read,    // a map that exists; other readers may read it at the same time
     edit,    // a map that exists, to be changed
-    create,  // made when missing; an empty folder or a map, to be (re)written
+    create,  // made when missing; an empty folder, or a map with write.force
   };
   // Throws MapInUse ("is in use by another qzmap") when another run holds a lock that
   // excludes this one, without waiting. Recovery is reported on notes.
-  OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes);
+  // create refuses what store/output_path.hpp refuses, and a map without
+  // write.force.
+  OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes,
+          const MapWrite& write = {});
 
   const std::filesystem::path& folder() const { return folder_; }
   MapData load() const { return loadMap(folder_); }
@@ -57,14 +67,23 @@ class OpenMap {
   FolderLock lock_;
 };
 
-// Opens folder for creating and saves map in it.
+// Refuses, before anything is read, a map folder that `write` may not
+// write: a place no output may take (store/output_path.hpp), a missing
+// parent without parents, an existing map without force.
+void checkMapTarget(const std::filesystem::path& folder, const MapWrite& write);
+
+// Whether an edit with this --out changes the map itself.
+bool isEditInPlace(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out);
+
+// Opens folder for creating, as --force --parents, and saves map in it.
 void saveMap(const MapData& map, const std::filesystem::path& folder);
 
 // Reads the map, applies edit and writes the result to `out` (default: the
-// map itself), in place holding the map's lock from the read to the end of
-// the write, so no other edit comes in between; then reports "wrote" with
-// `what`, the map's size and sea level.
+// map itself; another map as `write` allows), in place holding the map's
+// lock from the read to the end of the write, so no other edit comes in
+// between; then reports "wrote" with `what`, the map's size and sea level.
 void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
-             std::ostream& notes, const std::string& what, const MapEdit& edit);
+             const MapWrite& write, std::ostream& notes, const std::string& what,
+             const MapEdit& edit);
 
 }  // namespace qz::tool

@@ -38,6 +38,36 @@ vertex_ok() {
     fail "vertex ($r, $c): '$got', wanted '$want'"
 }
 for rc_pair in "0 0" "0 2048" "2048 2048" "1024 1024" "5 1717" "2047 3"; do vertex_ok $rc_pair; done
+# Every other way an output is written takes the pieces as they come too:
+# the standard output, a FIFO, a file with a second name (rewritten in
+# place), a link to a file not there yet. Each gives m.obj's bytes within
+# the same memory bound.
+if [ -z "$runner" ] && [ -z "${QZMAP_E2E_PRELOAD:-}" ] && [ -x /usr/bin/time ]; then
+  whole=$(cksum <m.obj)
+  bounded_export() {  # bounded_export WAY FILE ARGS...: exports within the bound
+    local way=$1
+    shift
+    /usr/bin/time -f %M -o rss.txt "$qzmap" export m "$@" 2>stderr.txt
+    [ "$?" -eq 0 ] || fail "the OBJ export to $way failed: $(cat stderr.txt)"
+    [ "$(tail -1 rss.txt)" -lt 150000 ] || fail "the OBJ export to $way took $(tail -1 rss.txt) KiB"
+  }
+  [ "$(bounded_export "the standard output" - -f obj | cksum)" = "$whole" ] ||
+    fail "the OBJ on the standard output is not m.obj"
+  mkfifo pipe.obj
+  cksum <pipe.obj >pipe.sum &
+  bounded_export "a FIFO" pipe.obj >/dev/null
+  wait
+  [ "$(cat pipe.sum)" = "$whole" ] || fail "the OBJ through a FIFO is not m.obj"
+  printf 'old\n' >linked.obj
+  ln linked.obj second.obj
+  bounded_export "a file with two names" linked.obj >/dev/null
+  [ "$(cksum <second.obj)" = "$whole" ] || fail "the OBJ rewritten in place is not m.obj"
+  rm -f linked.obj second.obj
+  ln -s target.obj via.obj
+  bounded_export "a link" via.obj >/dev/null
+  [ -L via.obj ] && [ "$(cksum <target.obj)" = "$whole" ] || fail "the OBJ through a link is not m.obj"
+  rm -f pipe.obj pipe.sum via.obj target.obj rss.txt stdout.txt stderr.txt
+fi
 rm -f m.obj m.r16
 # 2048 x 2049 cells: refused, even with a heights.png that is no picture,
 # since it is never read.

@@ -43,13 +43,20 @@ ok import row.png one-row && cp -a one-row one-row.before
 expect_error 1 "step 2 (preview): preview: the relief covers no pixel" \
   run one-row flip preview p.png -W 64 -H 48 --azimuth 90
 same_map one-row one-row.before && [ ! -e p.png ] || fail "a failed step wrote"
-# A picture that cannot be written once the map is committed: the map is
-# the new one, the error names the picture, and later pictures are not written.
+# A picture that cannot be written is refused before the map is read when
+# that shows in its path (a folder of its name): nothing changes.
 mkdir folder.png
+cp -a m before-run
+expect_error 1 "step 2 (preview): folder.png: is a folder, not replaced" \
+  run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
+same_map m before-run && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png changed"
+# One that fails only as it is written (a device that is always full): the
+# map is the new one, the error names the picture, and later pictures are
+# not written.
 ok invert old --out inverted
-qz run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
-[ "$rc" -eq 1 ] && [[ $err == *"step 2 (preview): folder.png: is a folder, not replaced"* ]] ||
-  fail "a picture over a folder: exited $rc: $err"
-[[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture over a folder said: $out"
-same_map m inverted && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png is wrong"
+qz run m invert preview /dev/full -W 16 -H 16 preview p.png -W 16 -H 16
+[ "$rc" -eq 1 ] && [[ $err == *"step 2 (preview): /dev/full: cannot be written: "* ]] ||
+  fail "a picture to /dev/full: exited $rc: $err"
+[[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture to /dev/full said: $out"
+same_map m inverted && [ ! -e p.png ] || fail "a picture to /dev/full: the map or p.png is wrong"
 no_leftovers
