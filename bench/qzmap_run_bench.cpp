@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   argc = kept;
   const fs::path folder = fs::temp_directory_path() / ("qzmap-run-bench-" + std::to_string(::getpid()));
   gMap = (folder / "map").string();
-  if (!shell(shellWord(QZMAP_PROGRAM) + " generate " + shellWord(gMap) + " --size " + std::to_string(side))) {
+  if (!shell(shellWord(QZMAP_PROGRAM) + " generate --parents " + shellWord(gMap) + " --size " + std::to_string(side))) {
     std::fprintf(stderr, "qzmap_run_bench: cannot generate a %d map\n", side);
     return 1;
   }

@@ -43,3 +43,18 @@ function(qz_unit_test name)
   qz_add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()
+
+# Under LeakSanitizer, Mesa's software driver must stay loaded until exit:
+# once eglTerminate (or glfwTerminate) unloads it, the blocks its globals
+# still point to look leaked. Preloading it (after the ASan runtime, which
+# must come first) keeps it resident; our own leaks are still reported.
+# QZ_SANITIZER_GL_ENV is an ENVIRONMENT argument for qz_add_test, or empty.
+set(QZ_SANITIZER_GL_ENV "")
+if(QZ_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  find_file(QZ_MESA_SWRAST swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri NO_DEFAULT_PATH)
+  if(QZ_MESA_SWRAST)
+    set(QZ_SANITIZER_GL_ENV ENVIRONMENT "LD_PRELOAD=${asan_runtime}:${QZ_MESA_SWRAST}")
+  endif()
+endif()

@@ -46,21 +46,21 @@ view=(--width 1024 --height 768)
 # the level range, so the inverted and re-imported maps show no wrapped levels.
 seed=26
 
-qzmap generate generated --size 512 --seed "$seed"
+qzmap generate generated --size 512 --seed "$seed" --force
 qzmap preview generated relief-1-generated.png "${view[@]}"
 # The same map turned a third of the way round, seen from lower down, and
 # straight from above, where row 0 lies at the top as in its levels.png.
 qzmap preview generated relief-1-turned.png "${view[@]}" --azimuth 120 --elevation 30
 qzmap preview generated relief-1-top.png --width 768 --height 768 --top
-qzmap invert generated --out inverted
+qzmap invert generated --out inverted --force
 qzmap preview inverted relief-2-inverted.png "${view[@]}"
 # The lowest sea level that leaves at most 65% of the map land.
-qzmap sea inverted --land 65 --out sea-moved
+qzmap sea inverted --land 65 --out sea-moved --force
 qzmap preview sea-moved relief-3-sea-moved.png "${view[@]}"
-qzmap flip sea-moved --out flipped
+qzmap flip sea-moved --out flipped --force
 qzmap preview flipped relief-4-flipped.png "${view[@]}"
 sea_level=$(jq -r .seaLevel flipped/map.json)
-qzmap import flipped/levels.png reimported --height-range 512 --sea-level "$sea_level"
+qzmap import flipped/levels.png reimported --height-range 512 --sea-level "$sea_level" --force
 qzmap preview reimported relief-5-reimported.png "${view[@]}"
 
 echo

@@ -5,12 +5,14 @@ set -euo pipefail
 
 native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev libpng-dev pngcheck nlohmann-json3-dev zlib1g-dev libcli11-dev
-  libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri python3 dpkg-dev pkgconf strace time jq linux-perf)
+  libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev python3 dpkg-dev pkgconf strace time jq
+  linux-perf)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev)
 # wine32 and wine64 side by side: each build tree names its prefix's kind.
+# xdotool and xwd (x11-apps) drive and photograph qzmap view's window there.
 wine_pkgs=(wine wine32:i386 wine64 xvfb xauth libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-  libgl1 libglx-mesa0)
+  libgl1 libglx-mesa0 xdotool x11-apps)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -235,5 +235,27 @@ TEST(ObjMesh, OneVertexPerSampleTwoUpwardTrianglesPerCell) {
   }
 }
 
+// A map's mesh arrives in pieces of about kObjPieceBytes, each ending
+// with a whole line, that make the same text as the whole mesh.
+TEST(ObjMesh, ComesInBoundedPiecesOfWholeLines) {
+  MapData map = MapData::sized(256, 192, 512, 0);
+  for (std::size_t i = 0; i < map.grid.size(); ++i) {
+    map.grid[i] = std::int16_t(std::int32_t(i * 7919 % 60001) - 30000);
+  }
+  std::vector<std::string> pieces;
+  writeObjMesh(map, 0.5f, "pieces", [&](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GT(pieces.size(), 1u);  // the map's text is several pieces long
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_FALSE(piece.empty());
+    EXPECT_LT(piece.size(), kObjPieceBytes + 128);
+    EXPECT_EQ(piece.back(), '\n');
+    joined += piece;
+  }
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_GE(pieces[i].size(), kObjPieceBytes);
+  EXPECT_EQ(joined, encodeObjMesh(map, 0.5f, "pieces"));
+  EXPECT_EQ(readObj(joined).vertices.size(), map.grid.size());
+}
+
 }  // namespace
 }  // namespace qz::tool

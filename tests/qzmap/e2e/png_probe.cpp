@@ -17,6 +17,8 @@
 //   png_probe ramp FILE W H        writes a W x H 8-bit gray PNG whose
 //                                  column c holds level c * 255 / (W - 1)
 //   png_probe fill FILE W H LEVEL  writes a W x H 8-bit gray PNG of LEVEL
+//   png_probe gray16 FILE W H S... writes a W x H 16-bit gray PNG of the
+//                                  samples S, row after row
 #include <png.h>
 
 #include <algorithm>
@@ -159,6 +161,14 @@ int writePicture(const std::string& path, int width, int height, Level level) {
   return 0;
 }
 
+int writeGray16(const std::string& path, int width, int height, const std::vector<std::string>& samples) {
+  if (width < 1 || height < 1 || samples.size() != std::size_t(width) * std::size_t(height)) return 2;
+  qz::tool::Gray16 image{width, height, {}};
+  for (const std::string& s : samples) image.pixels.push_back(std::uint16_t(std::stoul(s)));
+  qz::tool::writeFileAtomically(qz::tool::pathFromUtf8(path), qz::tool::encodeGray16Png(image));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** args) {
@@ -188,6 +198,10 @@ int main(int argc, char** args) {
     if (what == "fill" && argc == 6) {
       const auto level = std::uint8_t(std::stoi(argv[5]));
       return writePicture(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), [&](int) { return level; });
+    }
+    if (what == "gray16" && argc >= 5) {
+      return writeGray16(argv[2], std::stoi(argv[3]), std::stoi(argv[4]),
+                         std::vector<std::string>(argv.begin() + 5, argv.end()));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "png_probe: %s\n", e.what());

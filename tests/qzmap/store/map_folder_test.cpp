@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/system_files.hpp"
 #include "store/file_io.hpp"
 #include "store/picture_files.hpp"
 #include "store/map_store.hpp"
@@ -78,6 +79,30 @@ TEST(MapFolder, KeepsASeedWhereThereIsOne) {
   }
 }
 
+// Keys of map.json the tool does not know travel with the map, values as
+// they were; the same name in different objects is no duplicate.
+TEST(MapFolder, KeepsKeysItDoesNotKnow) {
+  ScratchFolder scratch;
+  saveMap(smallMap(), scratch / "m");
+  std::ofstream(scratch / "m" / kMapJson)
+      << R"({"rows": 2, "cols": 3, "author": "Ann", "heightRange": 512, "seaLevel": 100,)"
+      << R"( "notes": {"rows": [1, 2.5, null], "é": true}, "zero": 0})";
+  MapData map = loadMap(scratch / "m");
+  ASSERT_EQ(map.otherKeys.size(), 3u);
+  map.seaLevel = 0;  // an edit
+  map.landMask.assign(map.levels.size(), 255);
+  map.landMask[0] = 0;  // level 0
+  saveMap(map, scratch / "m");
+  const MapData again = loadMap(scratch / "m");
+  EXPECT_EQ(again.seaLevel, 0u);
+  EXPECT_EQ(again.otherKeys, map.otherKeys);
+  const auto bytes = readFileAtMost(scratch / "m" / kMapJson, 4096, "a map description");
+  const std::string text(bytes.begin(), bytes.end());
+  for (const char* part : {"\"author\": \"Ann\"", "\"zero\": 0", "\"é\": true", "2.5", "null"}) {
+    EXPECT_TRUE(contains(text, part)) << part << " not in " << text;
+  }
+}
+
 TEST(MapFolder, ReplacesAMapWholeAndLeavesNothingBehind) {
   ScratchFolder scratch;
   saveMap(MapData::sized(4, 4, 256, 0), scratch / "m");
@@ -113,10 +138,10 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
        },
        kLandPng, "disagrees with levels.png at sea level 100 (row 0, column 1)"},
       {"level map of another size",
-       [](const fs::path& m) { writeFileAtomically(m / kLevelsPng, encodeGray8Png({3, 3, std::vector<std::uint8_t>(9)})); },
+       [](const fs::path& m) { writeFileDurably(m / kLevelsPng, encodeGray8Png({3, 3, std::vector<std::uint8_t>(9)})); },
        kLevelsPng, "is 3 x 3 pixels, map.json asks for 3 x 2"},
       {"8-bit height grid",
-       [](const fs::path& m) { writeFileAtomically(m / kHeightsPng, encodeGray8Png({4, 3, std::vector<std::uint8_t>(12)})); },
+       [](const fs::path& m) { writeFileDurably(m / kHeightsPng, encodeGray8Png({4, 3, std::vector<std::uint8_t>(12)})); },
        kHeightsPng, "is not a 16-bit grayscale image"},
       {"missing level map", [](const fs::path& m) { fs::remove(m / kLevelsPng); }, kLevelsPng, "no such file"},
       {"truncated JSON", [](const fs::path& m) { std::ofstream(m / kMapJson) << "{\"rows\": 2,"; },
@@ -124,6 +149,12 @@ TEST(MapFolder, NamesTheFileThatDisagrees) {
       {"rows not an integer",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": "2", "cols": 3, "heightRange": 512, "seaLevel": 100})"; },
        kMapJson, "\"rows\" is not an integer"},
+      {"a key twice",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "seaLevel": 7})"; },
+       kMapJson, "has the key \"seaLevel\" twice"},
+      {"a key twice in an object of the user's",
+       [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 100, "notes": {"a": 1, "b": {"a": 2}, "a": 3}})"; },
+       kMapJson, "has the key \"a\" twice"},
       {"sea level out of range",
        [](const fs::path& m) { std::ofstream(m / kMapJson) << R"({"rows": 2, "cols": 3, "heightRange": 512, "seaLevel": 256})"; },
        kMapJson, "\"seaLevel\" is 256, not in 0..255"},

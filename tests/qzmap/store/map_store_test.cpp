@@ -135,10 +135,11 @@ TEST(MapStore, OneWriterOrManyReaders) {
     ScratchFolder scratch;
     saveMap(mapWithSeaLevel(10), scratch / "m");
     std::ostringstream notes;
-    const OpenMap held(scratch / "m", c.held, notes);
+    const MapWrite replace{.force = true};
+    const OpenMap held(scratch / "m", c.held, notes, replace);
     std::string error;
     try {
-      OpenMap(scratch / "m", c.wanted, notes);
+      OpenMap(scratch / "m", c.wanted, notes, replace);
     } catch (const ToolError& e) {
       error = e.what();
     }

@@ -3,13 +3,16 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
+#include <concepts>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 
+#include "cli/decimal_numbers.hpp"
 #include "codec/images.hpp"
 #include "commands/edit_commands.hpp"
 #include "commands/export_command.hpp"
@@ -18,6 +21,7 @@
 #include "commands/info_command.hpp"
 #include "commands/preview_command.hpp"
 #include "commands/run_command.hpp"
+#include "commands/view_command.hpp"
 #include "platform/library_version.hpp"
 #include "platform/paths.hpp"
 #include "tool_error.hpp"
@@ -27,7 +31,20 @@ namespace {
 
 constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
-constexpr const char* kPngHelp = "picture to write";
+constexpr const char* kPngHelp =
+    "picture to write (.png), or - for the standard output; a pipe or a device is written as it is";
+constexpr const char* kForceHelp = "replace the map that is there already";
+constexpr const char* kParentsHelp = "make the missing folders above the output";
+
+// --force and --parents of a command that writes a map folder.
+void addMapWriteOptions(CLI::App* cmd, MapWrite& write, CLI::Option* out = nullptr) {
+  CLI::Option* force = cmd->add_flag("--force", write.force, kForceHelp);
+  CLI::Option* parents = cmd->add_flag("--parents", write.parents, kParentsHelp);
+  if (out) {
+    force->needs(out);
+    parents->needs(out);
+  }
+}
 
 // ---- Options shared by subcommands and the steps of run ----
 
@@ -44,15 +61,53 @@ CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesys
       name, [&path](const std::string& text) { path = pathFromUtf8(text); }, description);
 }
 
-// A seed in decimal, as map.json writes it: CLI11's own conversion would
-// also take an empty text, blanks, hexadecimal 0x10, or 012 as octal.
-std::uint32_t seedFromText(const std::string& text) {
-  std::uint32_t seed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError("--seed " + text, "is not a whole number from 0 to 4294967295");
+// "--sea-level" of "-l,--sea-level": the name messages give an option.
+std::string longName(const std::string& names) { return names.substr(names.rfind(',') + 1); }
+
+// Every number option is read by decimal_numbers.hpp: CLI11's own
+// conversion would take an empty text as 0, 0x10 as sixteen and 010 as
+// eight.
+template <class Number>
+Number numberFromText(const std::string& option, const std::string& text) {
+  if constexpr (std::integral<Number>) {
+    return decimalInteger<Number>(option, text);
+  } else {
+    return Number(decimalReal(option, text, double(std::numeric_limits<Number>::max())));
   }
-  return seed;
+}
+
+template <class Number>
+std::string defaultText(Number value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+template <class Number>
+CLI::Option* addNumber(CLI::App* cmd, const std::string& names, Number& target,
+                       const std::string& description) {
+  return cmd
+      ->add_option_function<std::string>(
+          names,
+          [&target, option = longName(names)](const std::string& text) {
+            target = numberFromText<Number>(option, text);
+          },
+          description)
+      ->type_name(std::integral<Number> ? "INT" : "NUMBER")
+      ->default_str(defaultText(target));
+}
+
+template <class Number>
+CLI::Option* addNumber(CLI::App* cmd, const std::string& names, std::optional<Number>& target,
+                       const std::string& description) {
+  return cmd
+      ->add_option_function<std::string>(
+          names,
+          [&target, option = longName(names)](const std::string& text) {
+            target = numberFromText<Number>(option, text);
+          },
+          description)
+      ->type_name(std::integral<Number> ? "INT" : "NUMBER");
 }
 
 // --threads N on every command that writes: the threads that encode its
@@ -60,15 +115,7 @@ std::uint32_t seedFromText(const std::string& text) {
 void addThreads(CLI::App* cmd) {
   cmd->add_option_function<std::string>(
          "--threads",
-         [](const std::string& text) {
-           unsigned threads = 0;
-           const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
-           if (text.empty() || error != std::errc() || end != text.data() + text.size() || threads < 1 ||
-               threads > 1024) {
-             throw UsageError("--threads " + text, "is not a whole number from 1 to 1024");
-           }
-           setCodingThreads(threads);
-         },
+         [](const std::string& text) { setCodingThreads(unsigned(decimalInteger("--threads", text, 1, 1024))); },
          "threads that encode the PNG files, 1..1024 (default: one per core); the files are the "
          "same for any number")
       ->type_name("N");
@@ -76,9 +123,9 @@ void addThreads(CLI::App* cmd) {
 
 // invert and flip have no options of their own.
 void addSeaOptions(CLI::App* cmd, EditArgs& args) {
-  CLI::Option* level = cmd->add_option("-l,--level", args.sea.level, "the new sea level, 0..255");
-  CLI::Option* land = cmd->add_option(
-      "--land", args.sea.landPercent,
+  CLI::Option* level = addNumber(cmd, "-l,--level", args.sea.level, "the new sea level, 0..255");
+  CLI::Option* land = addNumber(
+      cmd, "--land", args.sea.landPercent,
       "instead of --level: the lowest sea level that leaves at most this percentage land");
   level->excludes(land);
   land->excludes(level);
@@ -86,30 +133,32 @@ void addSeaOptions(CLI::App* cmd, EditArgs& args) {
 
 // The picture and camera options of a preview, wherever one is rendered.
 void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
-  cmd->add_option("-W,--width", args.width, "picture width in pixels, 16..4096")
-      ->capture_default_str();
-  cmd->add_option("-H,--height", args.height, "picture height in pixels, 16..4096")
-      ->capture_default_str();
-  cmd->add_option("-e,--exaggeration", args.exaggeration,
+  addNumber(cmd, "-W,--width", args.width, "picture width in pixels, 16..4096");
+  addNumber(cmd, "-H,--height", args.height, "picture height in pixels, 16..4096");
+  addNumber(cmd, "-e,--exaggeration", args.exaggeration,
                   "vertical exaggeration: grid steps of height per level "
                   "(default: the map's side / 1024)");
   CameraAngles& angles = args.angles;
-  cmd->add_option("--azimuth", angles.azimuthDegrees,
-                  "turn the map counter-clockwise seen from above, -360..360 degrees "
-                  "(90 brings row 0 to the left)")
-      ->capture_default_str();
-  CLI::Option* elevation =
-      cmd->add_option("--elevation", angles.elevationDegrees,
-                      "camera height above the horizon, 0..90 degrees")
-          ->capture_default_str();
-  CLI::Option* fov = cmd->add_option("--fov", angles.fovDegrees,
-                                     "vertical field of view, 1..120 degrees")
-                         ->capture_default_str();
+  addNumber(cmd, "--azimuth", angles.azimuthDegrees,
+            "turn the map counter-clockwise seen from above, -360..360 degrees "
+            "(90 brings row 0 to the left)");
+  CLI::Option* elevation = addNumber(cmd, "--elevation", angles.elevationDegrees,
+                                     "camera height above the horizon, 0..90 degrees");
+  CLI::Option* fov =
+      addNumber(cmd, "--fov", angles.fovDegrees, "vertical field of view, 1..120 degrees");
   cmd->add_flag("--top", angles.top,
                 "look straight down without perspective: row 0 at the top, column 0 on "
                 "the left, as in levels.png")
       ->excludes(elevation)
       ->excludes(fov);
+  cmd->add_flag("--parents", args.parents, kParentsHelp);
+}
+
+// "a b c": words as they were typed.
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
 }
 
 // ---- The steps of run ----
@@ -165,22 +214,38 @@ std::unique_ptr<CLI::App> stepParser(RunStep& step) {
   return parser;
 }
 
+bool isOutOption(const std::string& word) {
+  return word == "-o" || word == "--out" || word.starts_with("--out=") ||
+         (word.starts_with("-o") && !word.starts_with("--"));
+}
+
+// Words a step has no place for, named in the order they were typed.
+[[noreturn]] void refuseExtras(const RunStep& step, const std::vector<std::string>& extras) {
+  if (isOutOption(extras.front())) {
+    throw UsageError(step.label, extras.front() + " belongs to run and comes before the first "
+                                                  "step: qzmap run MAP -o OUT STEP...");
+  }
+  throw UsageError(step.label, "does not take " + joined(extras) +
+                                   " (qzmap help run lists what each step takes)");
+}
+
 RunStep parseStep(const std::vector<std::string>& words, std::size_t index) {
   RunStep step{*stepKind(words.front()), words.front(),
                "step " + std::to_string(index + 1) + " (" + words.front() + ")", {}, {}};
   const auto parser = stepParser(step);
+  parser->allow_extras();  // refused below, with the words as typed
   std::vector<std::string> reversed(words.rbegin(), words.rend() - 1);  // as CLI11 wants them
   try {
     parser->parse(reversed);
+    if (!parser->remaining().empty()) refuseExtras(step, parser->remaining());
+    if (step.kind == StepKind::sea) checkSeaTarget(step.edit.sea);
+    if (step.kind == StepKind::preview) checkPreviewArgs(step.preview);
   } catch (const CLI::Success&) {
     throw;  // --help
   } catch (const CLI::ParseError& e) {
     throw UsageError(step.label, e.what());
-  }
-  try {
-    if (step.kind == StepKind::sea) checkSeaTarget(step.edit.sea);
-    if (step.kind == StepKind::preview) checkPreviewArgs(step.preview);
   } catch (const UsageError& e) {
+    if (e.subject() == step.label) throw;
     throw UsageError(step.label, e.what());
   }
   return step;
@@ -212,6 +277,7 @@ struct Arguments {
   ImportArgs import;
   EditArgs invert, sea, flip;
   PreviewArgs preview;
+  ViewArgs view;
   RunArgs run;
   InfoArgs info;
   ExportArgs exportArgs;
@@ -220,28 +286,47 @@ struct Arguments {
 void addGenerate(CLI::App& app, GenerateArgs& args) {
   CLI::App* cmd = app.add_subcommand("generate", "generate a random square map");
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
-  cmd->add_option("-s,--size", args.size,
-                  "side in cells, a power of two from 256 to 4096; also the height range")
-      ->capture_default_str();
-  cmd->add_option("-l,--sea-level", args.seaLevel, kSeaHelp)->capture_default_str();
-  cmd->add_option_function<std::string>(
-         "--seed", [&args](const std::string& text) { args.seed = seedFromText(text); },
-         "the second of the library's clock to seed from, 0..4294967295, as map.json's "
-         "\"seed\" records it (default: the clock now)")
-      ->type_name("UINT");
+  addNumber(cmd, "-s,--size", args.size,
+            "side in cells, a power of two from 256 to 4096; also the height range");
+  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
+  CLI::Option* seed = addNumber(
+      cmd, "--seed", args.seed,
+      "the seed, 0..4294967295, as map.json's \"seed\" records it (default: a fresh one from "
+      "the system's random source)");
+  cmd->add_flag("--clock-seed", args.clockSeed,
+                "call QZGenRandom as a host does: seeded from the library's clock, the "
+                "second recorded when it is known")
+      ->excludes(seed);
+  addMapWriteOptions(cmd, args.write);
   addThreads(cmd);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 
 void addImport(CLI::App& app, ImportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
-      "import", "make a map from a picture of its levels (grayscale as it is, colour as luma)");
-  addPath(cmd, "IMAGE", args.image, "PNG, or binary PGM or PPM (P5, P6) file")
+      "import", "make a map from a picture of its levels (8-bit grayscale as it is, colour "
+                "as luma) or from a file of its heights (raw .r16/.raw, 16-bit grayscale)");
+  addPath(cmd, "FILE", args.image,
+          "levels: PNG, or binary PGM or PPM (P5, P6); heights: .r16 or .raw, or a 16-bit "
+          "grayscale PNG or PGM")
       ->required();
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
-  cmd->add_option("-r,--height-range", args.heightRange,
-                  "height range, 256..32768 (default: the larger side, at least 256)");
-  cmd->add_option("-l,--sea-level", args.seaLevel, kSeaHelp)->capture_default_str();
+  addNumber(cmd, "-r,--height-range", args.heightRange,
+            "height range, 256..32768 (default: the map's larger side rounded up to a "
+            "multiple of 256, at least 256)");
+  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
+  addNumber(cmd, "--offset", args.offset,
+            "raw heights (.r16, .raw): sample = height + OFFSET, as export printed it "
+            "(default 0)");
+  addNumber(cmd, "--lowest", args.lowest,
+            "16-bit pictures: the height of sample 0, as export printed it (default 0)");
+  addNumber(cmd, "--highest", args.highest,
+            "16-bit pictures: the height of sample 65535, as export printed it "
+            "(default: the height range - 1)");
+  cmd->add_flag("--cells", args.cells,
+                "heights: one sample per cell, as export --cells writes them (default: the "
+                "whole grid, one more row and column than the map has cells)");
+  addMapWriteOptions(cmd, args.write);
   addThreads(cmd);
   cmd->callback([&args] { runImport(args, std::cout); });
 }
@@ -251,7 +336,7 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
              void (*addOptions)(CLI::App*, EditArgs&), void (*run)(const EditArgs&, std::ostream&)) {
   CLI::App* cmd = app.add_subcommand(name, description);
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  addMapWriteOptions(cmd, args.write, addPath(cmd, "-o,--out", args.out, kOutHelp));
   if (addOptions) addOptions(cmd, args);
   addThreads(cmd);
   cmd->callback([&args, run] { run(args, std::cout); });
@@ -266,13 +351,25 @@ void addPreview(CLI::App& app, PreviewArgs& args) {
   cmd->callback([&args] { runPreview(args, std::cout); });
 }
 
+void addView(CLI::App& app, ViewArgs& args) {
+  CLI::App* cmd = app.add_subcommand("view", "show the 3D relief in a window to turn and edit it");
+  addPath(cmd, "MAP", args.picture.map, "map folder")->required();
+  addPreviewOptions(cmd, args.picture);
+  addThreads(cmd);  // the map and pictures it saves
+  cmd->footer(kViewKeysHelp);
+  cmd->callback([&args] { runView(args, std::cout, std::cerr); });
+}
+
 // run takes MAP and -o/--out itself; everything from its first step on is
 // left to it (prefix_command) and split into steps here.
 void addRun(CLI::App& app, RunArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "run", "apply several steps to a map in memory, reading and writing it once");
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "-o,--out", args.out, kOutHelp);
+  CLI::Option* out = addPath(cmd, "-o,--out", args.out, kOutHelp);
+  cmd->add_flag("--force", args.write.force, "with --out: " + std::string(kForceHelp))->needs(out);
+  cmd->add_flag("--parents", args.write.parents,
+                "make the missing folders above --out and the pictures");
   addThreads(cmd);
   cmd->prefix_command();
   cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
@@ -301,7 +398,11 @@ void addExport(CLI::App& app, ExportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
   addPath(cmd, "MAP", args.map, "map folder")->required();
-  addPath(cmd, "FILE", args.file, "file to write (.r16 or .raw, .png, .obj)")->required();
+  addPath(cmd, "FILE", args.file,
+          "file to write (.r16 or .raw, .png, .obj), or - for the standard output; a pipe or a "
+          "device is written as it is")
+      ->required();
+  cmd->add_flag("--parents", args.parents, kParentsHelp);
   cmd->add_option_function<std::string>(
          "-f,--format",
          [&args](const std::string& name) {
@@ -314,10 +415,10 @@ void addExport(CLI::App& app, ExportArgs& args) {
   cmd->add_flag_callback(
       "--cells", [&args] { args.extent = HeightExtent::cells; },
       "raw and png: one sample per cell (rows x cols) instead of the whole grid");
-  cmd->add_option("--offset", args.rawOffset,
+  addNumber(cmd, "--offset", args.rawOffset,
                   "raw: sample = height + OFFSET (default: 0, or minus the lowest height "
                   "when it is negative)");
-  cmd->add_option("-e,--exaggeration", args.exaggeration,
+  addNumber(cmd, "-e,--exaggeration", args.exaggeration,
                   "obj: grid steps of height per level (default: the map's side / 1024, "
                   "as in preview)");
   addThreads(cmd);
@@ -338,6 +439,7 @@ void addSubcommands(CLI::App& app, Arguments& args) {
   addEdit(app, "sea", "give the map a new sea level", args.sea, addSeaOptions, runSea);
   addEdit(app, "flip", "flip the map top to bottom", args.flip, nullptr, runFlip);
   addPreview(app, args.preview);
+  addView(app, args.view);
   addRun(app, args.run);
   addInfo(app, args.info);
   addExport(app, args.exportArgs);
@@ -387,6 +489,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
   } catch (const CLI::CallForVersion& e) {
     std::cout << e.what() << "\n";
     return 0;
+  } catch (const CLI::ExtrasError&) {
+    // CLI11 names extra words last first; they are named as typed.
+    const auto chosen = app.get_subcommands();
+    std::cerr << "qzmap: " << (chosen.empty() ? "qzmap" : chosen.back()->get_name())
+              << ": does not take " << joined(app.remaining(true)) << " (try qzmap --help)\n";
+    return 2;
   } catch (const CLI::ParseError& e) {
     std::cerr << "qzmap: " << e.what() << " (try qzmap --help)\n";
     return 2;

@@ -85,14 +85,21 @@ std::vector<std::uint8_t> encodeScaledHeightPng(const HeightPlane& plane) {
   return encodeGray16Png(scaled);
 }
 
-std::string encodeObjMesh(const MapData& map, float exaggeration, const std::string& title) {
+void writeObjMesh(const MapData& map, float exaggeration, const std::string& title,
+                  const TextWriter& write) {
   const std::int32_t rows = map.rows, cols = map.cols;
   // Levels per height unit times scene units per level; h * exaggeration is
   // exact in a double, so each y is one correctly rounded division.
   const double scale = double(qzHeightScale(map.heightRange));
   std::string text = "# " + title + "\n# x = rows/2 - row, z = column - cols/2, "
                      "y = height / heightScale * exaggeration\n";
-  text.reserve(text.size() + map.grid.size() * 28 + std::size_t(rows) * std::size_t(cols) * 56);
+  text.reserve(kObjPieceBytes + 128);
+  const auto lineDone = [&] {
+    if (text.size() >= kObjPieceBytes) {
+      write(text);
+      text.clear();
+    }
+  };
   for (std::int32_t r = 0; r <= rows; ++r) {
     for (std::int32_t c = 0; c <= cols; ++c) {
       const std::int16_t h = map.grid[qzSampleIndex(r, c, cols)];
@@ -103,6 +110,7 @@ std::string encodeObjMesh(const MapData& map, float exaggeration, const std::str
       text += ' ';
       appendNumber(text, double(qzSceneZInHalves(cols, c)) / 2.0);
       text += '\n';
+      lineDone();
     }
   }
   // OBJ counts vertices from 1.
@@ -117,6 +125,7 @@ std::string encodeObjMesh(const MapData& map, float exaggeration, const std::str
     text += ' ';
     appendNumber(text, c);
     text += '\n';
+    lineDone();
   };
   for (std::int32_t r = 0; r < rows; ++r) {
     for (std::int32_t c = 0; c < cols; ++c) {
@@ -124,6 +133,12 @@ std::string encodeObjMesh(const MapData& map, float exaggeration, const std::str
       face(vertex(r, c + 1), vertex(r + 1, c), vertex(r + 1, c + 1));
     }
   }
+  if (!text.empty()) write(text);
+}
+
+std::string encodeObjMesh(const MapData& map, float exaggeration, const std::string& title) {
+  std::string text;
+  writeObjMesh(map, exaggeration, title, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 

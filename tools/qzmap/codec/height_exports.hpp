@@ -7,9 +7,12 @@
 // Image and raw row r is map row r, column c is map column c.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/map_data.hpp"
@@ -49,10 +52,18 @@ std::vector<std::uint8_t> encodeScaledHeightPng(const HeightPlane& plane);
 // exaggeration, without its rounding of levels and coordinates to whole
 // numbers, which would terrace the mesh. Triangles (r, c+1), (r, c), (r+1, c) and
 // (r, c+1), (r+1, c), (r+1, c+1), counter-clockwise seen from above.
+// The mesh is handed to `write` in pieces of about kObjPieceBytes, in order,
+// so a large map's text (282 MB for 2048 x 2048 cells) is never held whole.
+using TextWriter = std::function<void(std::string_view)>;
+inline constexpr std::size_t kObjPieceBytes = std::size_t{1} << 20;
+void writeObjMesh(const MapData& map, float exaggeration, const std::string& title,
+                  const TextWriter& write);
+// The whole text at once, for small maps.
 std::string encodeObjMesh(const MapData& map, float exaggeration, const std::string& title);
 
-// The largest grid encodeObjMesh is given: 2049 x 2049 samples make about
-// 300 MB of text, which a 32-bit process still holds in one piece.
-inline constexpr std::int64_t kMaxObjSamples = std::int64_t{2049} * 2049;
+// The largest map an OBJ is written for, in cells: the mesh of 2048 x 2048
+// cells is 282 MB of text. One of 4096 x 4096 would pass 1 GB, a file most
+// terrain tools would not open whole.
+inline constexpr std::int64_t kMaxObjCells = std::int64_t{2048} * 2048;
 
 }  // namespace qz::tool

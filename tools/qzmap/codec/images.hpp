@@ -47,7 +47,8 @@ struct EncodedPicture {
 };
 
 // Any picture as one byte per pixel: grayscale as it is, colour through
-// luma(), alpha ignored, 16-bit samples reduced to their high byte.
+// luma(), alpha ignored, 16-bit samples reduced to their high byte
+// (import reads 16-bit grayscale pictures as heights instead).
 Gray8 decodeAsGray(const EncodedPicture& picture, const std::string& name);
 
 // A map file: exactly an 8-bit (or 16-bit) single-channel image.

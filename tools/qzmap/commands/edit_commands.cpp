@@ -10,17 +10,17 @@ namespace qz::tool {
 
 void runInvert(const EditArgs& args, std::ostream& out) {
   std::vector<InversionWraps> wraps;
-  editMap(args.map, args.out, out, "inverted", invertEdit(qzLibrary(), wraps));
+  editMap(args.map, args.out, args.write, out, "inverted", invertEdit(qzLibrary(), wraps));
   warnOfWraps(wraps, std::cerr);
 }
 
 void runSea(const EditArgs& args, std::ostream& out) {
   checkSeaTarget(args.sea);
-  editMap(args.map, args.out, out, "sea level moved", seaEdit(qzLibrary(), args.sea));
+  editMap(args.map, args.out, args.write, out, "sea level moved", seaEdit(qzLibrary(), args.sea));
 }
 
 void runFlip(const EditArgs& args, std::ostream& out) {
-  editMap(args.map, args.out, out, "flipped", flipEdit(qzLibrary()));
+  editMap(args.map, args.out, args.write, out, "flipped", flipEdit(qzLibrary()));
 }
 
 }  // namespace qz::tool

@@ -7,12 +7,14 @@
 #include <optional>
 
 #include "map/map_edits.hpp"
+#include "store/map_store.hpp"
 
 namespace qz::tool {
 
 struct EditArgs {
   std::filesystem::path map;
   std::optional<std::filesystem::path> out;  // default: the map itself
+  MapWrite write;                            // with out: --force, --parents
   SeaTarget sea;                             // "sea" only
 };
 

@@ -1,8 +1,9 @@
 #include "commands/export_command.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -14,16 +15,45 @@
 namespace qz::tool {
 namespace {
 
-ExportFormat formatOf(const ExportArgs& args) {
-  if (args.format) return *args.format;
-  std::string extension = displayName(args.file.extension());
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char ch) { return char(std::tolower(ch)); });
+constexpr const char* kFormatNames[] = {"raw", "png", "obj"};
+
+// The format a file's extension names, if it is one export writes.
+std::optional<ExportFormat> formatNamedBy(const std::string& extension) {
   if (extension == ".r16" || extension == ".raw") return ExportFormat::raw;
   if (extension == ".png") return ExportFormat::png;
   if (extension == ".obj") return ExportFormat::obj;
-  throw UsageError(displayName(args.file), "has no extension that names a format (.r16, .raw, "
-                                           ".png, .obj): give --format");
+  return std::nullopt;
+}
+
+// Picture and mesh formats that a person would expect a file of that name
+// to be in, and export does not write.
+bool namesAnotherFormat(const std::string& extension) {
+  for (const char* other : {".jpg", ".jpeg", ".bmp", ".gif", ".tga", ".tif", ".tiff", ".webp",
+                            ".pgm", ".pnm", ".ppm", ".exr", ".hdr", ".stl", ".ply", ".fbx"}) {
+    if (extension == other) return true;
+  }
+  return false;
+}
+
+// --format, or the one FILE's extension names; never data under a name
+// that promises another format.
+ExportFormat formatOf(const ExportArgs& args) {
+  const std::string extension = lowerExtension(args.file);
+  const std::string name = displayName(args.file);
+  if (namesAnotherFormat(extension)) {
+    throw UsageError(name, "is named as a " + extension.substr(1) +
+                               " file; export writes .r16 or .raw, .png and .obj");
+  }
+  const std::optional<ExportFormat> named = formatNamedBy(extension);
+  if (args.format && named && *named != *args.format) {
+    throw UsageError(name, "is named as a " + std::string(kFormatNames[int(*named)]) +
+                               " file, but --format asks for " + kFormatNames[int(*args.format)] +
+                               " (rename the file or leave --format out)");
+  }
+  if (args.format) return *args.format;
+  if (named) return *named;
+  throw UsageError(name, "has no extension that names a format (.r16, .raw, .png, .obj): give "
+                         "--format");
 }
 
 std::string extentText(const HeightPlane& plane, HeightExtent extent) {
@@ -32,21 +62,21 @@ std::string extentText(const HeightPlane& plane, HeightExtent extent) {
                                        : " samples (one per cell, without the border)");
 }
 
-std::string exportRaw(const MapData& map, const ExportArgs& args) {
+std::string exportRaw(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
   const HeightPlane plane = heightPlane(map, args.extent);
   const std::int32_t offset = args.rawOffset.value_or(defaultRawOffset(plane));
   if (const auto problem = rawOffsetProblem(plane, offset)) {
     throw UsageError("--offset " + std::to_string(offset), *problem);
   }
-  writeFileAtomically(args.file, encodeRawHeights(plane, offset));
+  writeOutput(place, encodeRawHeights(plane, offset));
   return "raw 16-bit unsigned little-endian, " + extentText(plane, args.extent) +
          ", row 0 first, no header; sample = height + " + std::to_string(offset) +
          "; heights " + std::to_string(plane.lowest) + " .. " + std::to_string(plane.highest);
 }
 
-std::string exportPng(const MapData& map, const ExportArgs& args) {
+std::string exportPng(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
   const HeightPlane plane = heightPlane(map, args.extent);
-  writeFileAtomically(args.file, encodeScaledHeightPng(plane));
+  writeOutput(place, encodeScaledHeightPng(plane));
   const std::string scale =
       plane.lowest == plane.highest
           ? "flat at height " + std::to_string(plane.lowest) + ", every pixel 0"
@@ -55,13 +85,17 @@ std::string exportPng(const MapData& map, const ExportArgs& args) {
   return "16-bit grayscale PNG, " + extentText(plane, args.extent) + "; " + scale;
 }
 
-std::string exportObj(const MapData& map, const ExportArgs& args) {
-  const std::int64_t samples = std::int64_t(map.grid.size());
-  if (samples > kMaxObjSamples) {
+// Its size alone refuses a map, before its pictures are read.
+void checkObjSize(const MapData& description, const ExportArgs& args) {
+  if (std::int64_t{description.rows} * description.cols > kMaxObjCells) {
     throw ToolError(displayName(args.map),
-                    "is " + std::to_string(map.rows) + " x " + std::to_string(map.cols) +
+                    "is " + std::to_string(description.rows) + " x " +
+                        std::to_string(description.cols) +
                         " cells; an OBJ mesh is written for at most 2048 x 2048 cells");
   }
+}
+
+std::string exportObj(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
   const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
   if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
     throw UsageError("--exaggeration", "must be a positive number");
@@ -71,10 +105,13 @@ std::string exportObj(const MapData& map, const ExportArgs& args) {
   const std::string title = "qzmap mesh of " + displayName(args.map) + ", " +
                             std::to_string(map.rows) + " x " + std::to_string(map.cols) +
                             " cells, exaggeration " + shown.str();
-  const std::string text = encodeObjMesh(map, exaggeration, title);
-  writeFileAtomically(args.file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                           text.size()));
-  return "Wavefront OBJ, " + std::to_string(samples) + " vertices, " +
+  // In pieces: a 2048 x 2048 mesh is some 280 MB of text.
+  writeOutput(place, [&](const ByteWriter& write) {
+    writeObjMesh(map, exaggeration, title, [&write](std::string_view piece) {
+      write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+    });
+  });
+  return "Wavefront OBJ, " + std::to_string(map.grid.size()) + " vertices, " +
          std::to_string(2 * std::int64_t{map.rows} * map.cols) + " triangles, exaggeration " +
          shown.str();
 }
@@ -92,11 +129,15 @@ void runExport(const ExportArgs& args, std::ostream& out) {
   if (format == ExportFormat::obj && args.extent == HeightExtent::cells) {
     throw UsageError("--cells", "applies to raw and PNG exports only");
   }
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load({.heights = true});
-  const std::string what = format == ExportFormat::raw   ? exportRaw(map, args)
-                           : format == ExportFormat::png ? exportPng(map, args)
-                                                         : exportObj(map, args);
-  reportWritten(out, args.file, what);
+  const OutputPlace place = placeOutput(args.file, {{args.map}, args.parents});
+  std::ostream& notes = place.way == OutputPlace::Way::standardOutput ? std::cerr : out;
+  const OpenMap open(args.map, OpenMap::Access::read, notes);
+  if (format == ExportFormat::obj) checkObjSize(open.describe(), args);
+  const MapData map = open.load({.heights = true});
+  const std::string what = format == ExportFormat::raw   ? exportRaw(map, args, place)
+                           : format == ExportFormat::png ? exportPng(map, args, place)
+                                                         : exportObj(map, args, place);
+  reportWritten(notes, args.file, what);
 }
 
 }  // namespace qz::tool

@@ -20,6 +20,7 @@ struct ExportArgs {
   HeightExtent extent = HeightExtent::grid;  // raw and PNG
   std::optional<std::int32_t> rawOffset;     // default: defaultRawOffset()
   std::optional<float> exaggeration;         // OBJ; default: defaultExaggeration()
+  bool parents = false;                      // --parents: make FILE's missing folders
 };
 
 void runExport(const ExportArgs& args, std::ostream& out);

@@ -5,6 +5,7 @@
 
 #include "map/map_data.hpp"
 #include "map/map_generation.hpp"
+#include "platform/fresh_seed.hpp"
 #include "store/file_io.hpp"
 #include "store/map_store.hpp"
 #include "tool_error.hpp"
@@ -33,12 +34,12 @@ void runGenerate(const GenerateArgs& args, std::ostream& out) {
 
   // The typical generation: a square side that is also the height range.
   const QzLibrary& lib = qzLibrary();
-  OpenMap target(args.out, OpenMap::Access::create, out);
+  OpenMap target(args.out, OpenMap::Access::create, out, args.write);
   MapData map = MapData::sized(args.size, args.size, args.size, std::uint32_t(args.seaLevel));
-  if (args.seed) {
-    generateFromSeed(map, *args.seed, args.out);
-  } else {
+  if (args.clockSeed) {
     generateFromClock(lib, map, out);
+  } else {
+    generateFromSeed(map, args.seed ? *args.seed : freshSeed(), args.out);
   }
   target.save(map);
   reportWritten(out, args.out, "generated, " + sizeText(map) + ", sea level " +

@@ -1,5 +1,7 @@
-// qzmap import IMAGE MAP: a map from a picture of its levels, through
-// QZProcessAfterLoadBMP.
+// qzmap import FILE MAP: a map from a picture of its levels, through
+// QZProcessAfterLoadBMP, or from a file of its heights (the tool's own raw
+// and 16-bit PNG exports, any 16-bit grayscale picture), whose levels and
+// land mask the library derives (map/map_edits.hpp, levelsOfHeightsEdit).
 #pragma once
 
 #include <cstdint>
@@ -7,14 +9,30 @@
 #include <iosfwd>
 #include <optional>
 
+#include "store/map_store.hpp"
+
 namespace qz::tool {
 
 struct ImportArgs {
   std::filesystem::path image;
   std::filesystem::path out;
-  std::optional<std::int32_t> heightRange;  // default: as a generated map of that size
+  std::optional<std::int32_t> heightRange;  // default: defaultHeightRange()
   std::int32_t seaLevel = 128;
+  MapWrite write;  // --force, --parents
+  // Heights only: raw sample = height + offset (default 0); a 16-bit
+  // picture's samples 0 and 65535 stand for the heights lowest and highest
+  // (default 0 and heightRange - 1); one sample per cell instead of the
+  // whole grid with its border.
+  std::optional<std::int32_t> offset;
+  std::optional<std::int16_t> lowest, highest;
+  bool cells = false;
 };
+
+// The height range of an imported map without --height-range: its larger
+// side rounded up to a multiple of 256 (at least 256), so that its 256
+// levels end exactly at the range and no imported level wraps when the
+// map is inverted. A generated map's side is its own height range.
+std::int32_t defaultHeightRange(std::int32_t rows, std::int32_t cols);
 
 void runImport(const ImportArgs& args, std::ostream& out);
 

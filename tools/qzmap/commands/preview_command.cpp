@@ -1,6 +1,7 @@
 #include "commands/preview_command.hpp"
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +32,11 @@ void checkPreviewArgs(const PreviewArgs& args) {
                        "is out of range 16.." + std::to_string(kMaxSide));
     }
   }
+  // A name with no extension (a pipe, a device, "-") names no format.
+  if (const std::string ext = lowerExtension(args.png); !ext.empty() && ext != ".png") {
+    throw UsageError(displayName(args.png), "is not named as a PNG; preview writes PNG pictures only "
+                                            "(name it .png)");
+  }
   checkAngle("--azimuth", args.angles.azimuthDegrees, -360.0, 360.0);
   checkAngle("--elevation", args.angles.elevationDegrees, 0.0, 90.0);
   checkAngle("--fov", args.angles.fovDegrees, 1.0, 120.0);
@@ -46,9 +52,11 @@ ReliefView reliefView(const PreviewArgs& args, const MapData& map) {
 
 void runPreview(const PreviewArgs& args, std::ostream& out) {
   checkPreviewArgs(args);
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, out).load({.heights = true});
+  const OutputPlace place = placeOutput(args.png, {{args.map}, args.parents});
+  std::ostream& notes = place.way == OutputPlace::Way::standardOutput ? std::cerr : out;
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, notes).load({.heights = true});
   writePreview(renderPreview(qzLibrary(), map, reliefView(args, map), args.png, displayName(args.map)),
-               out);
+               place, notes);
 }
 
 }  // namespace qz::tool

@@ -20,10 +20,11 @@ struct PreviewArgs {
   std::int32_t height = 768;
   std::optional<float> exaggeration;  // default: defaultExaggeration()
   CameraAngles angles;
+  bool parents = false;  // --parents: make the picture's missing folders
 };
 
 // Throws UsageError for a picture size, a camera angle or an exaggeration
-// out of range.
+// out of range, or a picture named for a format other than PNG.
 void checkPreviewArgs(const PreviewArgs& args);
 
 // The view args ask for, of this map.

@@ -32,6 +32,7 @@ struct RunStep {
 struct RunArgs {
   std::filesystem::path map;
   std::optional<std::filesystem::path> out;  // default: the map itself
+  MapWrite write;                            // with out: --force; --parents for out and pictures
   std::vector<RunStep> steps;                // at least one, each checked
 };
 

@@ -6,7 +6,7 @@ namespace qz::tool {
 
 MapData MapData::sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,
                        std::uint32_t seaLevel) {
-  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}, {}};
+  MapData map{rows, cols, heightRange, seaLevel, {}, {}, {}, {}, {}};
   map.grid.assign((std::size_t(rows) + 1) * (std::size_t(cols) + 1), 0);
   map.levels.assign(std::size_t(rows) * std::size_t(cols), 0);
   map.landMask.assign(map.levels.size(), 0);
@@ -20,7 +20,9 @@ std::string sizeText(const MapData& map) {
 std::optional<std::string> sideProblem(std::int64_t side) {
   if (side < 1) return "has no cells (sides from 1 to " + std::to_string(kMaxSide) + ")";
   if (side > kMaxSide) {
-    return "is too large for a 32-bit host (sides up to " + std::to_string(kMaxSide) + ")";
+    // The same bound in every build, so that a map opens in the 32-bit tool too.
+    return "is above " + std::to_string(kMaxSide) +
+           ", the largest side qzmap makes or reads (in every build, the 32-bit one included)";
   }
   return std::nullopt;
 }

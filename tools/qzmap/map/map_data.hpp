@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz::tool {
@@ -37,6 +38,9 @@ struct MapData {
   // a generation whose second is not known. Edits keep it: it names the
   // generation the map began as.
   std::optional<std::uint32_t> seed;
+  // The keys of map.json that the tool does not know, each with its value
+  // as JSON text: kept as they were when the map is written again.
+  std::vector<std::pair<std::string, std::string>> otherKeys;
 
   // Zero-filled buffers for a rows x cols map.
   static MapData sized(std::int32_t rows, std::int32_t cols, std::int32_t heightRange,

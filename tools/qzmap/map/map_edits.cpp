@@ -1,9 +1,11 @@
 #include "map/map_edits.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "map/height_census.hpp"
+#include "qz/map_rules.h"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -38,7 +40,7 @@ MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps) {
     const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
     map.levels.resize(cells);
     map.landMask.resize(cells);
-    wraps.push_back({cellsWrappedByInversion(map), cells});
+    wraps.push_back(inversionWraps(map));
     invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
            map.heightRange, map.seaLevel);
   }};
@@ -78,8 +80,26 @@ MapEdit inTurn(const std::vector<MapEdit>& edits) {
   return all;
 }
 
+MapEdit levelsOfHeightsEdit(const QzLibrary& lib) {
+  const auto invert = lib.need(lib.QZInvertHeightMap);
+  return {{.heights = true}, {.levels = true, .landMask = true}, [invert](MapData& map) {
+    const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
+    map.levels.resize(cells);
+    map.landMask.resize(cells);
+    const std::int32_t top = 256 * qzHeightScale(map.heightRange) - 1;
+    std::vector<std::int16_t> held(map.grid.size());
+    std::transform(map.grid.begin(), map.grid.end(), held.begin(), [top](std::int16_t h) {
+      return std::int16_t(std::clamp<std::int32_t>(h, 0, top));
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+      invert(held.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
+             map.heightRange, map.seaLevel);
+    }
+  }};
+}
+
 void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings) {
-  for (const InversionWraps& w : wraps) warnOfWrappedLevels(w.wrapped, w.cells, warnings);
+  for (const InversionWraps& w : wraps) warnOfWrappedLevels(w, warnings);
 }
 
 }  // namespace qz::tool

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "map/height_census.hpp"
 #include "map/map_data.hpp"
 #include "platform/qz_library.hpp"
 
@@ -27,14 +28,8 @@ void checkSeaTarget(const SeaTarget& target);
 // The lowest sea level that leaves at most `percent` of the cells land.
 std::uint32_t seaLevelForLand(const MapData& map, double percent);
 
-// An inversion's wrapped levels (cellsWrappedByInversion before it) of
-// its cells, for a warning once the edit has been written.
-struct InversionWraps {
-  std::size_t wrapped = 0;
-  std::size_t cells = 0;
-};
-
-// Each inversion it makes adds its wraps to `wraps`.
+// Each inversion it makes adds its wraps (inversionWraps before it) to
+// `wraps`, for a warning once the edit has been written.
 MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps);
 MapEdit seaEdit(const QzLibrary& lib, const SeaTarget& target);  // target checked
 MapEdit flipEdit(const QzLibrary& lib);
@@ -42,6 +37,15 @@ MapEdit flipEdit(const QzLibrary& lib);
 // The edits one after the other: a part an earlier one changes is not read
 // for a later one.
 MapEdit inTurn(const std::vector<MapEdit>& edits);
+
+// The level map and land mask of the map's heights, as QZGenRandom's rule
+// gives them (height / heightScale rounded down, clamped to 0..255), made
+// by the library: no export derives them from given heights, but
+// QZInvertHeightMap twice gives back the grid with each level its height /
+// heightScale truncated and the land mask by the library's rule. On the
+// heights held to the span of the 256 levels (0 .. 256 heightScale - 1)
+// that truncation is the generator's level; the grid itself is kept.
+MapEdit levelsOfHeightsEdit(const QzLibrary& lib);
 
 // warnOfWrappedLevels for each inversion in turn.
 void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings);

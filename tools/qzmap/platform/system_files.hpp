@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,8 +23,29 @@ unsigned usableCores();
 // Creates or truncates path, writes the bytes and flushes them to disk.
 void writeFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The same for a file made in pieces: produce hands each piece, in order,
+// to the writer it is given, so no more than a piece is held at a time.
+using ByteWriter = std::function<void(std::span<const std::uint8_t>)>;
+using ByteProducer = std::function<void(const ByteWriter&)>;
+void writeFileDurably(const std::filesystem::path& path, const ByteProducer& produce);
+
 // Renames from to to in one step, replacing a file already at to.
 void renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Renames from to `to` in one step unless an entry named `to` exists:
+// then returns false and from stays. POSIX: a hard link, then from removed.
+bool renameIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// What tells one file from another and one write of it from the next: a
+// file put in place by a rename has another index, whatever its time and
+// size. POSIX: device, inode, modification time in ns, size. Windows: the
+// volume, the file index, the write time in 100 ns, size.
+struct FileIdentity {
+  std::uint64_t device = 0, index = 0, modified = 0, size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// None when there is no such file or it cannot be looked at.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 
 // Makes one folder; its parent must exist.
 void makeFolder(const std::filesystem::path& folder);
@@ -34,6 +56,34 @@ void removeEntry(const std::filesystem::path& path);
 // Flushes a folder's own entries (names made, renamed or removed) to disk.
 // Windows has no such call; there MoveFileEx writes the rename through.
 void syncFolder(const std::filesystem::path& folder);
+
+// What an output's path names now, links followed.
+struct OutputNode {
+  enum class Kind { missing, file, folder, stream, blockDevice };
+  Kind kind = Kind::missing;
+  std::uint64_t links = 0;  // a file's names (hard links)
+  bool isStdout = false;    // the very file or stream the standard output is
+  bool writable = true;     // an existing file this process may write
+};
+OutputNode inspectOutput(const std::filesystem::path& path);
+
+// Where a chain of symbolic links at path ends (path itself when it is no
+// link), each relative link taken from its own folder.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// Writes produce's pieces to a stream that exists (a FIFO, a character
+// device), or to the standard output when path is empty: nothing is made
+// or renamed, and nothing is flushed to a disk, as a stream has none.
+void writeToStream(const std::filesystem::path& path, const ByteProducer& produce);
+
+// Rewrites an existing file in place with produce's pieces, so that its
+// names (hard links), mode and owner stay, and flushes it to disk.
+void overwriteInPlace(const std::filesystem::path& path, const ByteProducer& produce);
+
+// Renames from over the existing file to, giving from first what to has
+// beside its bytes: POSIX its mode and, where permitted, its owner and
+// group; Windows its attributes and security (ReplaceFileW).
+void replaceKeepingMetadata(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A file read in pieces. Opening throws "no such file", "is a folder, not a
 // file" or "cannot be read: <reason>".

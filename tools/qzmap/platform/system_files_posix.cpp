@@ -37,21 +37,39 @@ class Descriptor {
   int fd_;
 };
 
-}  // namespace
-
-void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  beforeWriteStep();
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) fail(path, "cannot be written");
+void writeAll(int fd, const fs::path& path, std::span<const std::uint8_t> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     beforeWriteStep();
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno != EINTR) fail(path, "cannot be written");
     if (n > 0) done += std::size_t(n);
   }
+}
+
+// Writes each piece produce hands out, as it comes.
+void writePieces(int handle, const fs::path& path, const ByteProducer& produce) {
+  produce([&](std::span<const std::uint8_t> piece) { writeAll(handle, path, piece); });
+}
+
+// Writes produce's pieces to the open file, flushes them to disk and closes it.
+void writeFlushAndClose(Descriptor& fd, const fs::path& path, const ByteProducer& produce) {
+  writePieces(fd.get(), path, produce);
   beforeWriteStep();
   if (::fsync(fd.get()) != 0) fail(path, "cannot be flushed to disk");
   if (::close(fd.release()) != 0) fail(path, "cannot be written");
+}
+
+}  // namespace
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeFileDurably(path, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
+  beforeWriteStep();
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.get() < 0) fail(path, "cannot be written");
+  writeFlushAndClose(fd, path, produce);
 }
 
 void renameOver(const fs::path& from, const fs::path& to) {
@@ -60,6 +78,25 @@ void renameOver(const fs::path& from, const fs::path& to) {
     const std::string reason = std::strerror(errno);
     throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
   }
+}
+
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    const std::string reason = std::strerror(errno);
+    throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reason);
+  }
+  removeEntry(from);
+  return true;
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::uint64_t(info.st_mtim.tv_sec) * 1000000000u + std::uint64_t(info.st_mtim.tv_nsec),
+                      std::uint64_t(info.st_size)};
 }
 
 void makeFolder(const fs::path& folder) {
@@ -76,6 +113,74 @@ void syncFolder(const fs::path& folder) {
   beforeWriteStep();
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0 || ::fsync(fd.get()) != 0) fail(folder, "cannot be flushed to disk");
+}
+
+OutputNode inspectOutput(const fs::path& path) {
+  OutputNode node;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return node;
+    fail(path, "cannot be looked up");
+  }
+  struct stat out {};
+  node.isStdout = ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev &&
+                  out.st_ino == info.st_ino;
+  using Kind = OutputNode::Kind;
+  node.kind = S_ISDIR(info.st_mode)   ? Kind::folder
+              : S_ISREG(info.st_mode) ? Kind::file
+              : S_ISBLK(info.st_mode) ? Kind::blockDevice
+                                      : Kind::stream;  // FIFO, character device, socket
+  node.links = std::uint64_t(info.st_nlink);
+  node.writable = node.kind != Kind::file || ::access(path.c_str(), W_OK) == 0;
+  return node;
+}
+
+fs::path followLinks(const fs::path& path) {
+  fs::path at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) throw ToolError(displayName(path), "cannot be followed: " + ec.message());
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  throw ToolError(displayName(path), "is a chain of more than 40 symbolic links");
+}
+
+void writeToStream(const fs::path& path, const ByteProducer& produce) {
+  if (path.empty()) {
+    writePieces(STDOUT_FILENO, "-", produce);
+    return;
+  }
+  beforeWriteStep();
+  // No O_CREAT: a stream that went away is not made into a file.
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) fail(path, "cannot be written");
+  writePieces(fd.get(), path, produce);
+  if (::close(fd.release()) != 0) fail(path, "cannot be written");
+}
+
+void overwriteInPlace(const fs::path& path, const ByteProducer& produce) {
+  beforeWriteStep();
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) fail(path, "cannot be written");
+  writeFlushAndClose(fd, path, produce);
+}
+
+void replaceKeepingMetadata(const fs::path& from, const fs::path& to) {
+  struct stat info {};
+  if (::stat(to.c_str(), &info) != 0) fail(to, "cannot be looked up");
+  beforeWriteStep();
+  // The owner first: chown may clear the set-id bits that chmod then sets.
+  // Another owner is given only where the system permits it (as root);
+  // elsewhere the new file is the writer's, as any rewritten file is.
+  if (::chown(from.c_str(), info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+    fail(from, "cannot be given the owner of the file it replaces");
+  }
+  if (::chmod(from.c_str(), info.st_mode & 07777) != 0) {
+    fail(from, "cannot be given the mode of the file it replaces");
+  }
+  renameOver(from, to);
 }
 
 InputFile::InputFile(const fs::path& path) : path_(path) {

@@ -1,11 +1,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <utility>
 
 #include "platform/paths.hpp"
 #include "platform/system_files.hpp"
+#include "platform/windows_errors.hpp"
 #include "tool_error.hpp"
 #include "platform/write_steps.hpp"
 
@@ -14,17 +14,7 @@ namespace fs = std::filesystem;
 namespace qz::tool {
 namespace {
 
-// The system's text for an error, in UTF-8, without the final full stop.
-std::string reasonFor(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide = n ? std::wstring(text, n) : L"Windows error " + std::to_wstring(error);
-  LocalFree(text);
-  while (!wide.empty() && (iswspace(wide.back()) || wide.back() == L'.')) wide.pop_back();
-  return displayName(fs::path(wide));
-}
+std::string reasonFor(DWORD error) { return windowsErrorText(error); }
 
 [[noreturn]] void fail(const fs::path& path, const char* what) {
   const std::string reason = reasonFor(GetLastError());
@@ -48,25 +38,55 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kChunk = 1u << 24;  // WriteFile and ReadFile take 32-bit counts
 constexpr const wchar_t* kLockFile = L".qzmap-lock";
 
-}  // namespace
-
-void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  beforeWriteStep();
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
+void writeAll(HANDLE file, const fs::path& path, std::span<const std::uint8_t> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     beforeWriteStep();
     const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, kChunk));
     DWORD wrote = 0;
-    if (!WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr)) {
+    if (!WriteFile(file, bytes.data() + done, want, &wrote, nullptr)) {
       fail(path, "cannot be written");
     }
     done += wrote;
   }
+}
+
+// Writes each piece produce hands out, as it comes.
+void writePieces(HANDLE handle, const fs::path& path, const ByteProducer& produce) {
+  produce([&](std::span<const std::uint8_t> piece) { writeAll(handle, path, piece); });
+}
+
+// Writes produce's pieces to the open file, flushes them to disk and closes it.
+void writeFlushAndClose(Handle& file, const fs::path& path, const ByteProducer& produce) {
+  writePieces(file.get(), path, produce);
   beforeWriteStep();
   if (!FlushFileBuffers(file.get())) fail(path, "cannot be flushed to disk");
   if (!CloseHandle(file.release())) fail(path, "cannot be written");
+}
+
+// Opens what path names, following links, to ask about it: nothing is
+// read or written, so a pipe's other end is not waited for.
+HANDLE openToInspect(const fs::path& path) {
+  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeFileDurably(path, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
+  beforeWriteStep();
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
+  writeFlushAndClose(file, path, produce);
 }
 
 void renameOver(const fs::path& from, const fs::path& to) {
@@ -75,6 +95,28 @@ void renameOver(const fs::path& from, const fs::path& to) {
     const std::string reason = reasonFor(GetLastError());
     throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
   }
+}
+
+bool renameIfFree(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reasonFor(error));
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  const HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!known) return std::nullopt;
+  const auto join = [](DWORD high, DWORD low) { return std::uint64_t(high) << 32 | low; };
+  return FileIdentity{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime),
+                      join(info.nFileSizeHigh, info.nFileSizeLow)};
 }
 
 void makeFolder(const fs::path& folder) {
@@ -91,6 +133,84 @@ void removeEntry(const fs::path& path) {
 }
 
 void syncFolder(const fs::path&) { beforeWriteStep(); }
+
+OutputNode inspectOutput(const fs::path& path) {
+  OutputNode node;
+  Handle h(openToInspect(path));
+  if (h.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return node;
+    SetLastError(error);
+    fail(path, "cannot be looked up");
+  }
+  const DWORD type = GetFileType(h.get());
+  if (type != FILE_TYPE_DISK) {  // NUL, CON, a pipe
+    node.kind = OutputNode::Kind::stream;
+    return node;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h.get(), &info)) fail(path, "cannot be looked up");
+  const bool folder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  node.kind = folder ? OutputNode::Kind::folder : OutputNode::Kind::file;
+  node.links = info.nNumberOfLinks;
+  node.writable = folder || !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+  BY_HANDLE_FILE_INFORMATION out{};
+  const HANDLE stdoutHandle = GetStdHandle(STD_OUTPUT_HANDLE);
+  node.isStdout = stdoutHandle && stdoutHandle != INVALID_HANDLE_VALUE &&
+                  GetFileType(stdoutHandle) == FILE_TYPE_DISK &&
+                  GetFileInformationByHandle(stdoutHandle, &out) && sameFile(info, out);
+  return node;
+}
+
+// The system resolves every link on the way when it opens the file; the
+// final name it opened is where the links end (under Wine too, where a
+// POSIX symbolic link looks like the file it points to).
+fs::path followLinks(const fs::path& path) {
+  Handle h(openToInspect(path));
+  if (h.get() == INVALID_HANDLE_VALUE) return path;  // nothing there yet, or a dangling link
+  std::wstring final(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(h.get(), final.data(), DWORD(final.size()),
+                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n == 0 || n >= final.size()) return path;
+  final.resize(n);
+  if (final.starts_with(L"\\\\?\\UNC\\")) return fs::path(L"\\\\" + final.substr(8));
+  if (final.starts_with(L"\\\\?\\")) return fs::path(final.substr(4));
+  return fs::path(final);
+}
+
+void writeToStream(const fs::path& path, const ByteProducer& produce) {
+  if (path.empty()) {
+    writePieces(GetStdHandle(STD_OUTPUT_HANDLE), "-", produce);
+    return;
+  }
+  beforeWriteStep();
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
+  writePieces(file.get(), path, produce);
+  if (!CloseHandle(file.release())) fail(path, "cannot be written");
+}
+
+void overwriteInPlace(const fs::path& path, const ByteProducer& produce) {
+  beforeWriteStep();
+  // TRUNCATE_EXISTING keeps the file, its names, attributes and security.
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) fail(path, "cannot be written");
+  writeFlushAndClose(file, path, produce);
+}
+
+void replaceKeepingMetadata(const fs::path& from, const fs::path& to) {
+  beforeWriteStep();
+  // ReplaceFileW gives the new file the old one's attributes and security
+  // (its owner where permitted) and replaces it in one step.
+  if (!ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                    nullptr)) {
+    const std::string reason = reasonFor(GetLastError());
+    throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
+  }
+}
 
 InputFile::InputFile(const fs::path& path) : path_(path) {
   std::error_code ec;

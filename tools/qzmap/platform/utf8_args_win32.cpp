@@ -12,7 +12,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return {argv, argv + argc};
   std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) args.push_back(displayName(std::filesystem::path(wide[i])));
+  for (int i = 0; i < count; ++i) args.push_back(utf8Text(std::filesystem::path(wide[i])));
   LocalFree(wide);
   return args;
 }

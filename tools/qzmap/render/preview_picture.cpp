@@ -16,8 +16,8 @@ PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const Rel
   return {png, encodeRgbPng(view.width, view.height, rgb), what.str()};
 }
 
-void writePreview(const PreviewPicture& picture, std::ostream& out) {
-  writeFileAtomically(picture.png, picture.bytes);
+void writePreview(const PreviewPicture& picture, const OutputPlace& place, std::ostream& out) {
+  writeOutput(place, picture.bytes);
   reportWritten(out, picture.png, picture.description);
 }
 

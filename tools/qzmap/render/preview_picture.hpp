@@ -12,6 +12,7 @@
 #include "map/map_data.hpp"
 #include "platform/qz_library.hpp"
 #include "render/relief_render.hpp"
+#include "store/output_path.hpp"
 
 namespace qz::tool {
 
@@ -26,7 +27,7 @@ struct PreviewPicture {
 PreviewPicture renderPreview(const QzLibrary& lib, const MapData& map, const ReliefView& view,
                              const std::filesystem::path& png, const std::string& of);
 
-// Writes the picture whole and reports it.
-void writePreview(const PreviewPicture& picture, std::ostream& out);
+// Writes the picture where place says and reports it.
+void writePreview(const PreviewPicture& picture, const OutputPlace& place, std::ostream& out);
 
 }  // namespace qz::tool

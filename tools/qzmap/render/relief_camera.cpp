@@ -45,13 +45,6 @@ Matrix4 rotation(int axis, double degrees) {
   return m;
 }
 
-// Row 0 at the back and column 0 on the left before the map is turned by
-// the azimuth; the elevation then tilts the camera up over the map.
-Matrix4 viewRotation(const CameraAngles& angles) {
-  const double elevation = angles.top ? 90.0 : angles.elevationDegrees;
-  return rotation(0, elevation) * rotation(1, 90.0 + angles.azimuthDegrees);
-}
-
 // A rectangle in the picture plane: eye x and y (orthographic) or their
 // ratios to the depth (perspective).
 struct Extent {
@@ -188,7 +181,7 @@ Camera orthographic(const Points& points, const Point3& c, const Matrix4& turn, 
   const Extent window = windowAround(e, aspect);
   const Matrix4 modelview = turn * translation({-c[0], -c[1], -c[2]});
   const double rounding = std::max(eyeRounding(points, modelview, 0), eyeRounding(points, modelview, 1));
-  return {orthoWindow(window, -reach, reach), modelview, rounding / window.height()};
+  return {orthoWindow(window, -reach, reach), modelview, rounding / window.height(), c, 0.0};
 }
 
 // The nearest distance from the target at which the points' extent spans
@@ -238,7 +231,8 @@ Camera perspective(const Points& points, const Point3& c, const CameraAngles& an
   const double offAxis = std::max({std::abs(window.minX), std::abs(window.maxX),
                                    std::abs(window.minY), std::abs(window.maxY)});
   const double rounding = (across + offAxis * eyeRounding(points, modelview, 2)) / nearest;
-  return {frustumWindow(window, nearPlane, farPlane), modelview, rounding / window.height()};
+  return {frustumWindow(window, nearPlane, farPlane), modelview, rounding / window.height(), c,
+          distance};
 }
 
 std::int32_t blockEdge(std::int32_t side, std::int32_t block) {
@@ -246,6 +240,13 @@ std::int32_t blockEdge(std::int32_t side, std::int32_t block) {
 }
 
 }  // namespace
+
+// Row 0 at the back and column 0 on the left before the map is turned by
+// the azimuth; the elevation then tilts the camera up over the map.
+Matrix4 viewRotation(const CameraAngles& angles) {
+  const double elevation = angles.top ? 90.0 : angles.elevationDegrees;
+  return rotation(0, elevation) * rotation(1, 90.0 + angles.azimuthDegrees);
+}
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
   Matrix4 m{};

@@ -69,7 +69,15 @@ struct Camera {
   // picture, as a share of its height: a scene far from the origin
   // compared with its size (huge exaggerations) gets out of float's reach.
   double roundingShare = 0.0;
+  // The point the camera looks at and, in perspective, its distance from
+  // the eye: modelview = translate(0, 0, -distance) * viewRotation * translate(-target).
+  Point3 target{};
+  double distance = 0.0;
 };
+
+// The turn from scene to eye axes for the angles (the modelview without its
+// translations).
+Matrix4 viewRotation(const CameraAngles& angles);
 
 // Share of the picture's half-width and half-height that the box's
 // projection fills along its tighter direction.

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "render/gl_headers.hpp"
 #include "render/offscreen_gl.hpp"
+#include "qz/map_rules.h"
 #include "tool_error.hpp"
 
 namespace qz::tool {
@@ -16,22 +18,6 @@ constexpr float kSky[3] = {0.16f, 0.18f, 0.22f};
 
 bool isFinite(const Matrix4& m) {
   return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
-}
-
-void setCamera(const MapData& map, const ReliefView& view) {
-  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
-                                   double(view.width) / double(view.height));
-  if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
-    throw UsageError("--exaggeration", "gives a relief too large to frame");
-  }
-  if (camera.roundingShare * view.height > 0.5) {
-    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
-                                       "(try a smaller one, or --top)");
-  }
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(camera.projection.data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(camera.modelview.data());
 }
 
 std::vector<std::uint8_t> readTopRowFirst(const OffscreenGl& gl, const ReliefView& view) {
@@ -63,29 +49,75 @@ bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std:
   return false;
 }
 
+// What may make an empty view show something: a relief far taller than
+// the map is wide is framed down to a sliver, and a lower one is a line
+// from this side (a map one row high seen along its row, or one cell).
+std::string emptyViewAdvice(const MapData& map, const ReliefView& view) {
+  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
+  const double levels = double(*highest - *lowest) / double(std::max(1, qzHeightScale(map.heightRange)));
+  if (levels * view.exaggeration > double(std::max(map.rows, map.cols))) {
+    return "try a smaller --exaggeration, or --top";
+  }
+  if (view.angles.top) return "from straight above the map is a line or a point";
+  return "from this side the map is a line or a point: try another --azimuth or --elevation, or --top";
+}
+
 }  // namespace
+
+Camera reliefCamera(const MapData& map, const ReliefView& view) {
+  const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
+                                   double(view.width) / double(view.height));
+  checkReliefCamera(camera, view.height);
+  return camera;
+}
+
+void checkReliefCamera(const Camera& camera, std::int32_t pictureHeight) {
+  if (!isFinite(camera.projection) || !isFinite(camera.modelview)) {
+    throw UsageError("--exaggeration", "gives a relief too large to frame");
+  }
+  if (camera.roundingShare * pictureHeight > 0.5) {
+    throw UsageError("--exaggeration", "puts the relief beyond single precision from this view "
+                                       "(try a smaller one, or --top)");
+  }
+}
+
+void loadCamera(const Camera& camera) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(camera.projection.data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(camera.modelview.data());
+}
+
+void clearReliefFrame(std::int32_t width, std::int32_t height) {
+  glViewport(0, 0, width, height);
+  glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void setReliefState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+}
 
 std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
                                        const ReliefView& view) {
   const auto draw = lib.need(lib.QZDrawPic3D);
   const auto gl = makeOffscreenGl(view.width, view.height);
-  glViewport(0, 0, view.width, view.height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Camera camera = reliefCamera(map, view);
+  clearReliefFrame(view.width, view.height);
   glReadBuffer(gl->readBuffer());
   const auto sky = readPixel();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  setCamera(map, view);
+  setReliefState();
+  loadCamera(camera);
   draw(map.grid.data(), map.rows, map.cols, map.heightRange,
        static_cast<std::int32_t>(map.seaLevel), view.exaggeration);
   glFinish();
   auto rgb = readTopRowFirst(*gl, view);
   if (!anyPixelDiffers(rgb, sky)) {
-    throw ToolError("preview", "the relief covers no pixel of the picture from this view "
-                               "(try a smaller --exaggeration, or --top)");
+    throw ToolError("preview", "the relief covers no pixel of the picture from this view (" +
+                                   emptyViewAdvice(map, view) + ")");
   }
   return rgb;
 }

@@ -18,6 +18,19 @@ struct ReliefView {
   CameraAngles angles;
 };
 
+// The preview's camera for the view, checked.
+Camera reliefCamera(const MapData& map, const ReliefView& view);
+// Throws UsageError for a camera that cannot frame the relief in a picture
+// of that height.
+void checkReliefCamera(const Camera& camera, std::int32_t pictureHeight);
+
+// The GL state every relief picture is drawn in, in the current context:
+// the viewport cleared to the sky, then depth test and smooth shading, then
+// the camera's matrices.
+void clearReliefFrame(std::int32_t width, std::int32_t height);
+void setReliefState();
+void loadCamera(const Camera& camera);
+
 // RGB pixels, row after row, top row first. Throws ToolError when the
 // relief covers no pixel.
 std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,

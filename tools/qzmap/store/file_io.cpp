@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -14,6 +15,10 @@ namespace fs = std::filesystem;
 
 namespace qz::tool {
 namespace {
+
+// Files are read a piece at a time, so that memory grows with what really
+// comes, never with a whole large file.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 // A suffix that no other run picks at the same time.
 std::string uniqueSuffix() {
@@ -28,7 +33,88 @@ void createParent(const fs::path& path) {
   if (parent.empty()) return;
   std::error_code ec;
   fs::create_directories(parent, ec);
-  if (ec) throw ToolError(displayName(parent), "cannot be created: " + ec.message());
+  if (ec) {
+    throw ToolError(displayName(path), "cannot be written: its folder " + displayName(parent) +
+                                           " cannot be made: " + ec.message());
+  }
+}
+
+std::string problemOf(const ToolError& e) {
+  return std::string(e.what()).substr(e.subject().size() + 2);
+}
+
+fs::path temporaryBeside(const fs::path& path) {
+  return path.parent_path() / (path.filename().native() + fs::path(".tmp-" + uniqueSuffix()).native());
+}
+
+// A file's bytes handed out as they are read, a piece at a time.
+ByteProducer piecesOf(const fs::path& path) {
+  return [path](const ByteWriter& write) {
+    InputFile file(path);
+    std::vector<std::uint8_t> piece;
+    do {
+      piece.clear();
+      file.readUpTo(piece, kPiece);
+      write(piece);
+    } while (piece.size() == kPiece);
+  };
+}
+
+void removeQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+// A file replaced whole: the new bytes beside it, flushed, then renamed
+// over it in one step.
+void replaceThroughTemporary(const OutputPlace& place, const ByteProducer& produce) {
+  const fs::path temporary = temporaryBeside(place.at);
+  try {
+    writeFileDurably(temporary, produce);
+    if (place.exists) {
+      replaceKeepingMetadata(temporary, place.at);
+    } else {
+      renameOver(temporary, place.at);
+    }
+  } catch (const ToolError& e) {
+    removeQuietly(temporary);
+    // A rename's failure names the temporary file it came from.
+    const std::string renamed = "cannot be replaced by " + displayName(temporary) + ": ";
+    const std::string problem = problemOf(e);
+    if (!problem.starts_with(renamed)) throw;
+    throw ToolError(e.subject(), "cannot be written: " + problem.substr(renamed.size()));
+  } catch (...) {
+    removeQuietly(temporary);
+    throw;
+  }
+  syncFolder(place.at.parent_path());
+}
+
+// A file with other names is rewritten where it is, so every name keeps
+// seeing it. The new bytes are flushed to a temporary file first: should
+// the rewrite fail halfway, they are kept there, and the message says so.
+// The rewrite reads them back from the copy, so they are made only once
+// and what is written is what the copy holds.
+void rewriteThroughCopy(const OutputPlace& place, const ByteProducer& produce) {
+  const fs::path copy = temporaryBeside(place.at);
+  try {
+    writeFileDurably(copy, produce);
+  } catch (...) {
+    removeQuietly(copy);
+    throw;
+  }
+  try {
+    overwriteInPlace(place.at, piecesOf(copy));
+  } catch (const ToolError& e) {
+    throw ToolError(e.subject(), problemOf(e) + "; the whole new file is in " + displayName(copy));
+  }
+  removeEntry(copy);
+}
+
+// The problem of a failure, told of the output as it was typed: the
+// temporary file a rename came from is not the user's concern.
+[[noreturn]] void refail(const ToolError& e, const OutputPlace& place) {
+  throw ToolError(displayName(place.typed), problemOf(e));
 }
 
 }  // namespace
@@ -54,7 +140,6 @@ void refuseLargerThan(const fs::path& path, std::uint64_t limit, const std::stri
 
 bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint64_t limit) {
   // In pieces, so that memory grows with what really comes, not with limit.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
   for (;;) {
     const std::size_t before = bytes.size();
     if (before > limit) return false;
@@ -74,21 +159,52 @@ std::vector<std::uint8_t> readFileAtMost(const fs::path& path, std::uint64_t lim
   return bytes;
 }
 
-void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  const fs::path path = withoutTrailingSeparator(target);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw ToolError(displayName(path), "is a folder, not replaced");
-  createParent(path);
-  const fs::path temporary = path.parent_path() / (path.filename().native() + fs::path(".tmp-" + uniqueSuffix()).native());
+void writeOutput(const OutputPlace& place, const ByteProducer& produce) {
+  using Way = OutputPlace::Way;
   try {
-    writeFileDurably(temporary, bytes);
-    renameOver(temporary, path);
+    if (place.makeFolders) createParent(place.at);
+    switch (place.way) {
+      case Way::standardOutput:
+        std::cout.flush();
+        writeToStream({}, produce);
+        break;
+      case Way::stream: writeToStream(place.at, produce); break;
+      case Way::inPlace: rewriteThroughCopy(place, produce); break;
+      case Way::replace: replaceThroughTemporary(place, produce); break;
+    }
+  } catch (const ToolError& e) {
+    refail(e, place);
+  }
+}
+
+void writeOutput(const OutputPlace& place, std::span<const std::uint8_t> bytes) {
+  writeOutput(place, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  writeOutput(placeOutput(path, {.maps = {}, .parents = true}), bytes);
+}
+
+fs::path writeFileUnderFreeName(const fs::path& folder, const std::string& stem,
+                                const std::string& ext, std::span<const std::uint8_t> bytes) {
+  const fs::path temporary = folder / pathFromUtf8(stem + ext + ".tmp-" + uniqueSuffix());
+  writeFileDurably(temporary, bytes);
+  try {
+    for (int n = 1; n <= 100000; ++n) {
+      const fs::path name = folder / pathFromUtf8(stem + "-" + std::to_string(n) + ext);
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(name, ec))) continue;
+      if (renameIfFree(temporary, name)) {
+        syncFolder(folder.empty() ? fs::path(".") : folder);
+        return name;
+      }
+    }
+    throw ToolError(displayName(folder / pathFromUtf8(stem + "-N" + ext)), "every name is taken");
   } catch (...) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
     throw;
   }
-  syncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
 void reportWritten(std::ostream& out, const fs::path& path, const std::string& what) {

@@ -1,7 +1,8 @@
-// Bounded reads, and single files written so that no half-written file is
-// ever seen: the bytes go to a temporary name first, are flushed, and are
-// renamed into place once complete. Every file the tool writes outside a
-// map folder (pictures, exports) goes through writeFileAtomically.
+// Bounded reads, and the outputs of commands (pictures, exports) written
+// where store/output_path.hpp placed them: a file so that no half-written
+// file is ever seen (the bytes go to a temporary name beside it, are
+// flushed, and are renamed over it once complete, keeping its mode and
+// owner), a file with several names rewritten in place, a stream as it is.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/paths.hpp"
+#include "platform/system_files.hpp"
+#include "store/output_path.hpp"
 
 namespace qz::tool {
 
@@ -25,20 +28,31 @@ std::vector<std::uint8_t> readFileAtMost(const std::filesystem::path& path, std:
                                          const std::string& what);
 
 // Appends the rest of file to bytes; false once bytes would pass limit.
-class InputFile;
 bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint64_t limit);
 
 // The refusal of readFileAtMost, for readers that check in several steps.
 [[noreturn]] void refuseLargerThan(const std::filesystem::path& path, std::uint64_t limit,
                                    const std::string& what, std::uint64_t size);
 
-// Writes bytes to a temporary file beside path, flushes it, renames it over
-// path and flushes the folder.
-void writeFileAtomically(const std::filesystem::path& path,
-                         std::span<const std::uint8_t> bytes);
+// Writes the bytes produce hands out, piece by piece, as place says, so a
+// large output is never held whole. A failure names place.typed, never a
+// temporary file.
+void writeOutput(const OutputPlace& place, const ByteProducer& produce);
+// The same for bytes held whole.
+void writeOutput(const OutputPlace& place, std::span<const std::uint8_t> bytes);
+
+// A file placed as any output (its folders made) and written whole.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Writes bytes as a temporary file in folder, flushes it, and gives it the
+// first free name of stem-1.ext, stem-2.ext, ...: never over a file, even
+// one made meanwhile by another program. Returns the name it took.
+std::filesystem::path writeFileUnderFreeName(const std::filesystem::path& folder,
+                                             const std::string& stem, const std::string& ext,
+                                             std::span<const std::uint8_t> bytes);
 
 // The line a command prints for each file or map it has written:
-// "wrote PATH (WHAT)".
+// "wrote PATH (WHAT)"; the standard output is named "-".
 void reportWritten(std::ostream& out, const std::filesystem::path& path, const std::string& what);
 
 }  // namespace qz::tool

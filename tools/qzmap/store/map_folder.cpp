@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "store/file_io.hpp"
@@ -38,12 +42,36 @@ std::int64_t integerField(const json& doc, const char* key, std::int64_t lo, std
   return v;
 }
 
+constexpr const char* kKnownKeys[] = {"rows", "cols", "heightRange", "seaLevel", "heightOffset", "seed"};
+
+bool isKnownKey(const std::string& key) {
+  return std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
+}
+
+// map.json as a JSON object; a key given twice in any object is refused,
+// since which of its values counts would be a guess.
+json parseDescription(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+  std::vector<std::set<std::string>> keysOfObjects;  // one set per open object
+  std::optional<std::string> duplicate;
+  const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) keysOfObjects.emplace_back();
+    if (event == json::parse_event_t::object_end && !keysOfObjects.empty()) keysOfObjects.pop_back();
+    if (event == json::parse_event_t::key && !keysOfObjects.empty() &&
+        !keysOfObjects.back().insert(parsed.get<std::string>()).second && !duplicate) {
+      duplicate = parsed.get<std::string>();
+    }
+    return true;
+  };
+  const json doc = json::parse(bytes.begin(), bytes.end(), noteKeys, false);
+  if (doc.is_discarded() || !doc.is_object()) throw ToolError(file, "is not a JSON object");
+  if (duplicate) throw ToolError(file, "has the key \"" + *duplicate + "\" twice");
+  return doc;
+}
+
 MapData readDescription(const fs::path& folder) {
   const fs::path path = folder / kMapJson;
   const std::string file = displayName(path);
-  const auto bytes = readFileAtMost(path, kMapJsonLimit, "a map description");
-  const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw ToolError(file, "is not a JSON object");
+  const json doc = parseDescription(readFileAtMost(path, kMapJsonLimit, "a map description"), file);
   MapData map;
   map.rows = std::int32_t(integerField(doc, "rows", 1, kMaxSide, file));
   map.cols = std::int32_t(integerField(doc, "cols", 1, kMaxSide, file));
@@ -51,6 +79,9 @@ MapData readDescription(const fs::path& folder) {
   map.seaLevel = std::uint32_t(integerField(doc, "seaLevel", 0, kMaxSeaLevel, file));
   if (doc.contains("heightOffset")) integerField(doc, "heightOffset", kHeightOffset, kHeightOffset, file);
   if (doc.contains("seed")) map.seed = std::uint32_t(integerField(doc, "seed", 0, UINT32_MAX, file));
+  for (const auto& [key, value] : doc.items()) {
+    if (!isKnownKey(key)) map.otherKeys.emplace_back(key, value.dump());
+  }
   return map;
 }
 
@@ -89,6 +120,8 @@ void checkLandMask(const MapData& map, const fs::path& path) {
 }
 
 }  // namespace
+
+MapData readMapDescription(const fs::path& folder) { return readDescription(folder); }
 
 bool isMapFolder(const fs::path& folder) {
   std::error_code ec;
@@ -159,6 +192,9 @@ std::vector<std::uint8_t> encodeMapFile(const MapData& map, const MapFileName& f
               {"seaLevel", map.seaLevel},
               {"heightOffset", kHeightOffset}};
   if (map.seed) doc["seed"] = *map.seed;
+  for (const auto& [key, value] : map.otherKeys) {
+    if (!isKnownKey(key)) doc[key] = json::parse(value);
+  }
   const std::string text = doc.dump(2) + "\n";
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }

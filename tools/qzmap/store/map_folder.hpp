@@ -31,6 +31,8 @@ inline constexpr const char* kHeightsPng = "heights.png";
 // land mask is checked against the levels when both are read.
 // It neither locks nor recovers the folder: store/map_store.hpp opens maps.
 MapData loadMap(const std::filesystem::path& folder, MapParts parts = MapParts::all());
+// map.json alone, checked as loadMap checks it; the buffers stay empty.
+MapData readMapDescription(const std::filesystem::path& folder);
 
 // The map's four file names, map.json first, and which part each holds
 // (none for map.json).

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "store/file_io.hpp"
+#include "store/output_path.hpp"
 #include "tool_error.hpp"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ fs::path newFolderStaging(const fs::path& folder) {
 }
 
 bool isToolsOwn(const fs::path& name) {
-  return name == kStagingFolder || name == kCommitFolder || name == ".qzmap-lock";
+  return name == kStagingFolder || name == kCommitFolder || name == kLockName;
 }
 
 bool isThere(const fs::path& path) {
@@ -77,13 +78,13 @@ bool holdsOnlyToolsOwn(const fs::path& folder) {
 
 void lockOrRefuse(FolderLock& lock, const fs::path& folder, FolderLock::Kind kind) {
   if (!lock.tryLock(folder, kind)) {
-    throw ToolError(displayName(folder), "is in use by another qzmap (try again when it is done)");
+    throw MapInUse(displayName(folder), "is in use by another qzmap (try again when it is done)");
   }
 }
 
-void makeParents(const fs::path& folder) {
+void makeParents(const fs::path& folder, bool parents) {
   std::error_code ec;
-  if (folder.has_parent_path()) {
+  if (parents && folder.has_parent_path()) {
     fs::create_directories(folder.parent_path(), ec);
     if (ec) throw ToolError(displayName(folder.parent_path()), "cannot be created: " + ec.message());
   }
@@ -105,15 +106,18 @@ bool holds(const fs::path& path, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes)
+OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes, const MapWrite& write)
     : folder_(withoutTrailingSeparator(folder)) {
   std::error_code ec;
-  if (access == Access::create && !isThere(folder_)) {
-    openNewFolder(notes);
-    return;
-  }
-  if (access == Access::create && !fs::is_directory(folder_, ec)) {
-    throw ToolError(displayName(folder_), "exists and is not a map folder; not replaced");
+  if (access == Access::create) {
+    checkMapOutputPlace(folder_, write.parents);
+    if (!isThere(folder_)) {
+      openNewFolder(notes, write.parents);
+      return;
+    }
+    if (!fs::is_directory(folder_, ec)) {
+      throw ToolError(displayName(folder_), "exists and is not a map folder; not replaced");
+    }
   } else if (!isThere(folder_)) {
     throw ToolError(displayName(folder_), "no such map folder");
   } else if (!fs::is_directory(folder_, ec)) {
@@ -126,18 +130,21 @@ OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes)
     const std::string done = recover(folder_);
     if (!done.empty()) notes << "recovered " << displayName(folder_) << ": " << done << "\n";
   }
-  if (access == Access::create && !isMapFolder(folder_) && !holdsOnlyToolsOwn(folder_)) {
+  if (access != Access::create) return;
+  if (isMapFolder(folder_)) {
+    if (!write.force) checkMapTarget(folder_, write);
+  } else if (!holdsOnlyToolsOwn(folder_)) {
     throw ToolError(displayName(folder_), "exists and is not a map folder; not replaced");
   }
 }
 
 // The folder beside the map to be, locked; one a killed run left is
 // removed first.
-void OpenMap::openNewFolder(std::ostream& notes) {
-  makeParents(folder_);
+void OpenMap::openNewFolder(std::ostream& notes, bool parents) {
+  makeParents(folder_, parents);
   const fs::path staging = newFolderStaging(folder_);
   const auto inUse = [&] {
-    return ToolError(displayName(folder_), "is in use by another qzmap (try again when it is done)");
+    return MapInUse(displayName(folder_), "is in use by another qzmap (try again when it is done)");
   };
   if (isThere(staging)) {
     if (!lock_.tryLock(staging, FolderLock::Kind::exclusive)) throw inUse();
@@ -205,25 +212,38 @@ void OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs:
 
 void saveMap(const MapData& map, const fs::path& folder) {
   std::ostringstream notes;
-  OpenMap(folder, OpenMap::Access::create, notes).save(map);
+  OpenMap(folder, OpenMap::Access::create, notes, {.force = true, .parents = true}).save(map);
 }
 
-void editMap(const fs::path& folder, const std::optional<fs::path>& out, std::ostream& notes,
-             const std::string& what, const MapEdit& edit) {
+void checkMapTarget(const fs::path& folder, const MapWrite& write) {
+  checkMapOutputPlace(folder, write.parents);
+  if (!write.force && isMapFolder(folder)) {
+    throw ToolError(displayName(withoutTrailingSeparator(folder)),
+                    "is a map already; not replaced (give --force to replace it)");
+  }
+}
+
+bool isEditInPlace(const fs::path& map, const std::optional<fs::path>& out) {
+  std::error_code ec;
+  return !out || fs::equivalent(*out, map, ec);
+}
+
+void editMap(const fs::path& folder, const std::optional<fs::path>& out, const MapWrite& write,
+             std::ostream& notes, const std::string& what, const MapEdit& edit) {
   const fs::path target = out.value_or(folder);
   MapData map;
-  std::error_code ec;
-  if (!out || fs::equivalent(*out, folder, ec)) {
+  if (isEditInPlace(folder, out)) {
     OpenMap open(folder, OpenMap::Access::edit, notes);
     map = open.load(edit.reads);
     edit.apply(map);
     open.save(map, edit.changes, open.folder());
   } else {
+    checkMapTarget(target, write);
     // The source stays locked until its unchanged files are copied.
     const OpenMap source(folder, OpenMap::Access::read, notes);
     map = source.load(edit.reads);
     edit.apply(map);
-    OpenMap(target, OpenMap::Access::create, notes).save(map, edit.changes, source.folder());
+    OpenMap(target, OpenMap::Access::create, notes, write).save(map, edit.changes, source.folder());
   }
   reportWritten(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }

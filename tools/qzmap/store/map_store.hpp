@@ -28,22 +28,40 @@
 
 #include "store/map_folder.hpp"
 #include "platform/system_files.hpp"
+#include "tool_error.hpp"
 
 namespace qz::tool {
 
 inline constexpr const char* kStagingFolder = ".qzmap-new";
 inline constexpr const char* kCommitFolder = ".qzmap-commit";
+inline constexpr const char* kLockName = ".qzmap-lock";  // Windows: the lock file
+
+// How a command writes a map folder other than the one it edits in place.
+struct MapWrite {
+  bool force = false;    // --force: an existing map may be replaced
+  bool parents = false;  // --parents: missing folders above it are made
+};
+
+// "is in use by another qzmap": a ToolError that a caller which can try
+// again later (the view's reload) tells apart from the others.
+class MapInUse : public ToolError {
+ public:
+  using ToolError::ToolError;
+};
 
 class OpenMap {
  public:
   enum class Access {
     read,    // a map that exists; other readers may read it at the same time
     edit,    // a map that exists, to be changed
-    create,  // made when missing; an empty folder or a map, to be (re)written
+    create,  // made when missing; an empty folder, or a map with write.force
   };
-  // Throws "is in use by another qzmap" when another run holds a lock that
+  // Throws MapInUse ("is in use by another qzmap") when another run holds a lock that
   // excludes this one, without waiting. Recovery is reported on notes.
-  OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes);
+  // create refuses what store/output_path.hpp refuses, and a map without
+  // write.force.
+  OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes,
+          const MapWrite& write = {});
 
   ~OpenMap();
   OpenMap(const OpenMap&) = delete;
@@ -51,6 +69,8 @@ class OpenMap {
 
   const std::filesystem::path& folder() const { return folder_; }
   MapData load(MapParts parts = MapParts::all()) const { return loadMap(folder_, parts); }
+  // map.json alone: the size, height range, sea level and seed, no buffers.
+  MapData describe() const { return readMapDescription(folder_); }
   // Writes map.json and the pictures of `changed` from map; the other
   // pictures are taken as they are in the map folder `unchangedIn` (left
   // untouched when that is this one). A file is written only when its bytes
@@ -59,7 +79,7 @@ class OpenMap {
             const std::optional<std::filesystem::path>& unchangedIn = std::nullopt);
 
  private:
-  void openNewFolder(std::ostream& notes);
+  void openNewFolder(std::ostream& notes, bool parents);
 
   std::filesystem::path folder_;
   // A map being made where no folder was: its files go here first.
@@ -67,15 +87,25 @@ class OpenMap {
   FolderLock lock_;
 };
 
-// Opens folder for creating and saves map in it.
+// Refuses, before anything is read, a map folder that `write` may not
+// write: a place no output may take (store/output_path.hpp), a missing
+// parent without parents, an existing map without force.
+void checkMapTarget(const std::filesystem::path& folder, const MapWrite& write);
+
+// Whether an edit with this --out changes the map itself.
+bool isEditInPlace(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out);
+
+// Opens folder for creating, as --force --parents, and saves map in it.
 void saveMap(const MapData& map, const std::filesystem::path& folder);
 
 // Reads the map, applies edit and writes the result to `out` (default: the
-// map itself), in place holding the map's lock from the read to the end of
-// the write, so no other edit comes in between. Only the files the edit
-// needs are read, only those it changes are written. Then reports "wrote" with
-// `what`, the map's size and sea level.
+// map itself; another map as `write` allows), in place holding the map's
+// lock from the read to the end of the write, so no other edit comes in
+// between. Only the files the edit needs are read, only those it changes
+// are written. Then reports "wrote" with `what`, the map's size and sea
+// level.
 void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
-             std::ostream& notes, const std::string& what, const MapEdit& edit);
+             const MapWrite& write, std::ostream& notes, const std::string& what,
+             const MapEdit& edit);
 
 }  // namespace qz::tool

@@ -45,6 +45,14 @@ Gray8 readPictureAsGray(const std::filesystem::path& path) {
   return decodeAsGray(readPicture(path), displayName(path));
 }
 
+std::variant<Gray8, Gray16> readPictureToImport(const std::filesystem::path& path) {
+  const EncodedPicture picture = readPicture(path);
+  if (picture.header.sixteenBit && picture.header.channels == 1) {
+    return decodeGray16(picture, displayName(path));
+  }
+  return decodeAsGray(picture, displayName(path));
+}
+
 Gray8 readGray8(const std::filesystem::path& path) {
   return decodeGray8(readPicture(path), displayName(path));
 }

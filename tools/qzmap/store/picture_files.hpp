@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <variant>
 
 #include "codec/images.hpp"
 
@@ -17,6 +18,10 @@ PictureHeader readPictureHeaderOf(const std::filesystem::path& path);
 
 // Any picture as one byte per pixel (decodeAsGray).
 Gray8 readPictureAsGray(const std::filesystem::path& path);
+
+// A picture to import: a 16-bit single-channel one with all its bits (it
+// holds heights), any other as one byte per pixel (decodeAsGray: levels).
+std::variant<Gray8, Gray16> readPictureToImport(const std::filesystem::path& path);
 
 // A map file: exactly an 8-bit (or 16-bit) single-channel image.
 Gray8 readGray8(const std::filesystem::path& path);

@@ -62,10 +62,11 @@ expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --el
 expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation 90.5
 expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 0
 expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 121
-expect_error 2 "--fov: is out of range" preview g p.png --fov nan
+expect_error 2 "--fov nan: is not a decimal number" preview g p.png --fov nan
 expect_error 2 "excludes" preview g p.png --top --elevation 30
 expect_error 2 "excludes" preview g p.png --fov 20 --top
-expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration inf
+expect_error 2 "--exaggeration inf: is not a decimal number" preview g p.png --exaggeration inf
+expect_error 2 "--exaggeration 1e39: is out of range" preview g p.png --exaggeration 1e39
 # A map one row high is a wall along its columns, without thickness:
 # seen edge-on nothing shows, and no picture is written.
 probe ramp row.png 40 1 || fail "no row.png"
@@ -73,6 +74,10 @@ ok import row.png one-row
 ok preview one-row p.png --width 64 --height 48
 rm p.png
 expect_error 1 "covers no pixel" preview one-row p.png --width 64 --height 48 --azimuth 90
+# The advice fits the view: an exaggeration already tiny is not the cause.
+expect_error 1 "from this side the map is a line or a point: try another --azimuth or --elevation, or --top" \
+  preview one-row p.png --width 64 --height 48 --azimuth 90 --exaggeration 0.000001
+[[ $err != *"smaller --exaggeration"* ]] || fail "a tiny exaggeration was told to shrink: $err"
 # A flat map at level 200, exaggerated to the top of the 32-bit range:
 # in perspective out of single precision's reach, from above exact.
 probe fill flat.png 64 64 200 || fail "no flat.png"
@@ -89,6 +94,7 @@ ok import cell.png one-cell
 for view in "" "--top"; do
   # shellcheck disable=SC2086
   expect_error 1 "covers no pixel" preview one-cell p.png --width 64 --height 48 $view
+  [[ $err == *"is a line or a point"* ]] || fail "one cell, view '$view': $err"
 done
 [ ! -e p.png ] || fail "an empty picture was written"
 no_leftovers

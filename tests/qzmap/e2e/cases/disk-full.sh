@@ -5,11 +5,12 @@ cp -a disk/m before
 # The disk filled to its last block: an edit writes only what changes (sea
 # just land.png and map.json), so nothing smaller would stop every one.
 dd if=/dev/zero of=disk/filler bs=4k 2>/dev/null
-for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256 --seed 1" \
+for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256 --seed 1 --force" \
            "preview disk/m disk/big.png --width 1024 --height 1024"; do
   expect_error 1 "" $cmd
   [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
     fail "$cmd: the error lacks the system's reason: $err"
+  [[ $err != *".tmp-"* ]] || fail "$cmd: the error names a temporary file: $err"
   same_map disk/m before || fail "$cmd: the map changed"
   [ "$(others disk/m)" = "$(others before)" ] || fail "$cmd: other files changed"
 done

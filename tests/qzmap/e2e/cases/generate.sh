@@ -6,7 +6,10 @@ has "wrote m"
 grep -q '"seaLevel": 120' m/map.json || fail "map.json: $(cat m/map.json)"
 grep -q '"heightRange": 256' m/map.json || fail "map.json: $(cat m/map.json)"
 ok info m; has "256 x 256 cells"; has "sea level     120"
-# Generating over an existing map replaces it whole.
-ok generate m --size 512
+# An existing map is replaced only with --force, and then whole.
+cp -a m before
+expect_error 1 "m: is a map already; not replaced (give --force to replace it)" generate m --size 512
+same_map m before || fail "generate without --force changed m"
+ok generate m --size 512 --force
 [ "$(probe size m/heights.png)" = "513 513 1 16" ] || fail "not replaced"
 no_leftovers

@@ -7,8 +7,8 @@ probe ramp pic.png 256 256 || fail "no pic.png"
 ok generate spare --size 256
 add_others spare
 spare_before=$(others spare)
-for edit in "sea m --level 100" "invert m" "flip m" "sea m --land 30" "generate m --size 256" \
-            "import pic.png m" "invert m --out spare" "preview m m/relief.png --width 32 --height 24"; do
+for edit in "sea m --level 100" "invert m" "flip m" "sea m --land 30" "generate m --size 256 --force" \
+            "import pic.png m --force" "invert m --out spare --force" "preview m m/relief.png --width 32 --height 24"; do
   ok $edit
   [ "$(others spare)" = "$spare_before" ] || fail "$edit: changed spare's other files"
   case $edit in
@@ -24,7 +24,8 @@ ls m | grep -qx relief.png || fail "relief.png is gone"
 no_leftovers
 # A folder of other things, with no map.json, never becomes a map.
 mkdir -p keep && echo precious >keep/note.txt
-for cmd in "generate keep --size 256" "import pic.png keep" "flip m --out keep"; do
+for cmd in "generate keep --size 256" "import pic.png keep" "flip m --out keep" \
+           "generate keep --size 256 --force" "flip m --out keep --force"; do
   expect_error 1 "keep: exists and is not a map folder" $cmd
 done
 [ "$(ls -A keep)" = note.txt ] && [ "$(cat keep/note.txt)" = precious ] || fail "keep/ was touched"

@@ -10,7 +10,7 @@ differ orig/heights.png real/heights.png
 ok sea link --level 7 --out link
 grep -q '"seaLevel": 7' real/map.json || fail "sea through link did not reach real"
 # --out and generate through links to a map and to an empty folder.
-ln -s orig link2 && ok flip real --out link2 && [ -L link2 ] || fail "link2 was replaced"
+ln -s orig link2 && ok flip real --out link2 --force && [ -L link2 ] || fail "link2 was replaced"
 probe flipped real/levels.png orig/levels.png 256 || fail "orig is not real flipped"
 mkdir target && ln -s target link3
 ok generate link3 --size 256

@@ -23,4 +23,4 @@ done < <(find . -name '*.png' ! -name ramp.png)
 ok generate big1 --size 1024 --seed 3 --threads 1
 ok invert big1 --threads 7
 same_map big big1 || fail "the files depend on --threads"
-expect_error 2 "--threads 0: is not a whole number from 1 to 1024" generate x --threads 0
+expect_error 2 "--threads 0: is out of range 1..1024" generate x --threads 0

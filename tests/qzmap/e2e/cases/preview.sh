@@ -25,3 +25,18 @@ ok preview g again.png --width 160 --height 120
 ok preview g default.png
 [ "$(probe size default.png)" = "1024 768 3 8" ] || fail "default.png: $(probe size default.png)"
 no_leftovers
+# Without a display: natively the EGL context needs none; the Win32 tool
+# says what failed in Windows' words, or that a display is needed, never
+# "Windows error 0".
+had_display=${DISPLAY-} && unset DISPLAY
+if [[ $runner == *wine* ]]; then
+  expect_error 1 "OpenGL: " preview r nodisplay.png -W 16 -H 16
+  [[ $err == *"the preview needs a display"* || $err =~ \(Windows\ error\ [1-9][0-9]*\) ]] ||
+    fail "no reason given without a display: $err"
+  [[ $err != *"Windows error 0"* ]] || fail "Windows error 0: $err"
+  [ ! -e nodisplay.png ] || fail "a picture was written without a display"
+else
+  ok preview r nodisplay.png -W 16 -H 16
+fi
+[ -n "$had_display" ] && export DISPLAY=$had_display
+no_leftovers

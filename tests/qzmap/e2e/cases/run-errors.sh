@@ -15,15 +15,18 @@ step 2 (sea): sea: needs --level or --land|m invert sea flip preview p.png
 step 4 (sea): --level 300: is out of range 0..255|m invert flip preview p.png sea --level 300
 step 2 (sea): --land: must be a share from 0 to 100|m preview p.png sea --land 101
 step 1 (sea): --level excludes --land|m sea --land 5 --level 3
-step 1 (sea): Could not convert: --level = x|m sea --level x
+step 1 (sea): --level x: is not a decimal whole number|m sea --level x
+step 2 (sea): --land 0x10: is not a decimal number|m flip sea --land 0x10
+step 1 (preview): --width 010x: is not a decimal whole number|m preview p.png -W 010x
 step 3 (preview): --width 5: is out of range|m invert flip preview p.png --width 5
 step 2 (preview): --exaggeration: must be a positive number|m invert preview p.png -e 0
 step 2 (preview): --elevation: is out of range 0..90 degrees|m flip preview p.png --elevation 91
 step 1 (preview): --fov excludes --top|m preview p.png --top --fov 30
 step 1 (preview): PNG is required|m preview
-step 2 (flip): The following argument was not expected: x|m invert flip x
-step 1 (invert): The following arguments were not expected|m invert -o elsewhere
-step 1 (flip): The following arguments were not expected|m flip --level 3
+step 2 (flip): does not take x y (qzmap help run|m invert flip x y
+step 1 (invert): -o belongs to run and comes before the first step: qzmap run MAP -o OUT STEP...|m invert -o elsewhere
+step 2 (sea): --out belongs to run and comes before the first step|m invert sea --level 3 --out elsewhere
+step 1 (flip): does not take --level 3|m flip --level 3
 TABLE
 # Failures once running leave it as it was too: a map that cannot be read,
 # an --out that is no map folder.
@@ -34,13 +37,26 @@ mkdir -p keep && echo precious >keep/note.txt
 expect_error 1 "keep: exists and is not a map folder" run m -o keep flip preview p.png -W 16 -H 16
 [ "$(ls -A keep)" = note.txt ] && [ ! -e p.png ] || fail "a run refused its --out but wrote"
 same_map m old || fail "a run refused its --out but changed m"
-# A picture that cannot be written once the map is committed: the map is
-# the new one, the error names the picture, and later pictures are not written.
+# A step that fails while it runs is named, and nothing is written.
+probe ramp row.png 40 1 || fail "no row.png"
+ok import row.png one-row && cp -a one-row one-row.before
+expect_error 1 "step 2 (preview): preview: the relief covers no pixel" \
+  run one-row flip preview p.png -W 64 -H 48 --azimuth 90
+same_map one-row one-row.before && [ ! -e p.png ] || fail "a failed step wrote"
+# A picture that cannot be written is refused before the map is read when
+# that shows in its path (a folder of its name): nothing changes.
 mkdir folder.png
+cp -a m before-run
+expect_error 1 "step 2 (preview): folder.png: is a folder, not replaced" \
+  run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
+same_map m before-run && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png changed"
+# One that fails only as it is written (a device that is always full): the
+# map is the new one, the error names the picture, and later pictures are
+# not written.
 ok invert old --out inverted
-qz run m invert preview folder.png -W 16 -H 16 preview p.png -W 16 -H 16
-[ "$rc" -eq 1 ] && [[ $err == *"folder.png: is a folder, not replaced"* ]] ||
-  fail "a picture over a folder: exited $rc: $err"
-[[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture over a folder said: $out"
-same_map m inverted && [ ! -e p.png ] || fail "a picture over a folder: the map or p.png is wrong"
+qz run m invert preview /dev/full -W 16 -H 16 preview p.png -W 16 -H 16
+[ "$rc" -eq 1 ] && [[ $err == *"step 2 (preview): /dev/full: cannot be written: "* ]] ||
+  fail "a picture to /dev/full: exited $rc: $err"
+[[ $out == "wrote m (invert, 30 x 40, sea level 100)" ]] || fail "a picture to /dev/full said: $out"
+same_map m inverted && [ ! -e p.png ] || fail "a picture to /dev/full: the map or p.png is wrong"
 no_leftovers

@@ -1,6 +1,6 @@
 # Its help lists each step with the options its subcommand defines.
 ok run --help
-for text in "Usage: sea [OPTIONS]" "--land FLOAT" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration" \
+for text in "Usage: sea [OPTIONS]" "--land NUMBER" "Usage: preview [OPTIONS] PNG" "-e,--exaggeration" \
             "--azimuth"; do
   has "$text"
 done

@@ -1,7 +1,7 @@
-# Without --seed the tool records the second the library's clock gave
+# With --clock-seed the tool records the second the library's clock gave
 # the generation; that seed makes the same map again, file for file.
 for attempt in 1 2 3; do
-  ok generate g --size 256 --sea-level 90
+  rm -rf g && ok generate g --size 256 --sea-level 90 --clock-seed
   grep -q '"seed"' g/map.json && break
   has "so its seed is not known"  # the second changed during the call
 done
