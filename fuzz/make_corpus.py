@@ -340,6 +340,39 @@ def qzmap_seeds():
     return seeds
 
 
+def banded_png(width, height, rows, band_rows):
+    """A PNG as the banded writer lays it out: one IDAT per band of rows,
+    each band ended by a full flush, one zlib stream."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    packer = zlib.compressobj(6)
+    idats = b""
+    for start in range(0, height, band_rows):
+        raw = b"".join(b"\2" + r for r in rows[start:start + band_rows])
+        last = start + band_rows >= height
+        idats += chunk(b"IDAT", packer.compress(raw) + packer.flush(zlib.Z_FINISH if last else zlib.Z_FULL_FLUSH))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + idats + chunk(b"IEND", b""))
+
+
+def qzmap_png_seeds():
+    """The first byte picks the decoder: 0 any picture as gray, 1 an 8-bit
+    map file, 2 a 16-bit one."""
+    pictures = [
+        (0, gray8(3, 2, [0, 128, 255, 7, 8, 9])),
+        (1, gray8(1, 1, [42])),
+        (1, banded_png(5, 7, [bytes(range(r, r + 5)) for r in range(7)], 2)),
+        (2, gray16(2, 2, [0, 0x1234, 0xFFFF, 0x8000])),
+        (0, png(2, 2, 8, 2, [bytes([255, 0, 0, 10, 20, 30]), bytes([0, 0, 255, 9, 9, 9])])),
+        (0, png(2, 1, 8, 6, [bytes([0, 255, 0, 0, 1, 2, 3, 4])])),
+        (0, png(2, 1, 8, 4, [bytes([7, 0, 250, 128])])),
+        (0, png(8, 1, 1, 0, [bytes([0xA5])])),
+        (0, png(2, 1, 16, 2, [bytes(range(12))])),
+    ]
+    return [bytes([decoder]) + data for decoder, data in pictures]
+
+
 def exports_seeds():
     """fuzz_exports.cpp reads: export, rows, cols, heightRange and its shift, seaLevel, buffers."""
     rnd = random.Random(9)
@@ -376,6 +409,7 @@ def main():
     write("gen_random", gen_random_seeds())
     write("draw_pic3d", draw_pic3d_seeds())
     write("qzmap_readers", qzmap_seeds())
+    write("qzmap_png_decode", qzmap_png_seeds())
     write("exports", exports_seeds())
 
 

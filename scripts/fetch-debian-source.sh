@@ -45,4 +45,7 @@ printf '%s\n' "$sources" >"$apt_dir/sources/$codename-src.sources"
 apt_opts=(-qq -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
           -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
 apt-get "${apt_opts[@]}" update
-(cd "$dir" && apt-get "${apt_opts[@]}" source --download-only "$package")
+# The newest version first; a mirror that lacks some of its files (a
+# security update's) falls back to the release's own version.
+(cd "$dir" && { apt-get "${apt_opts[@]}" source --download-only "$package" ||
+                apt-get "${apt_opts[@]}" source --download-only "$package/$codename"; })

@@ -4,8 +4,9 @@
 set -euo pipefail
 
 native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev libpng-dev libstb-dev nlohmann-json3-dev zlib1g-dev libcli11-dev
-  libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev python3 dpkg-dev pkgconf strace time jq)
+  libbenchmark-dev libpng-dev pngcheck nlohmann-json3-dev zlib1g-dev libcli11-dev
+  libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev python3 dpkg-dev pkgconf strace time jq
+  linux-perf)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev)
 # wine32 and wine64 side by side: each build tree names its prefix's kind.

@@ -113,15 +113,15 @@ void checkLoadedMap(const MapData& map, const fs::path& folder) {
   const fs::path copy = folder.parent_path() / "saved";
   std::error_code ignored;
   fs::create_directories(copy, ignored);
-  for (const MapFile& file : encodeMap(map)) writeBytes(copy / file.name, file.bytes);
+  for (const MapFileName& file : kMapFileNames) writeBytes(copy / file.name, encodeMapFile(map, file));
   const MapData again = loadMap(copy);
   QZ_FUZZ_CHECK(again.rows == map.rows && again.cols == map.cols && again.heightRange == map.heightRange &&
                 again.seaLevel == map.seaLevel && again.grid == map.grid && again.levels == map.levels &&
                 again.landMask == map.landMask);
 }
 
-// A picture may have no pixels (stb reads a PNM of width 0); the commands
-// check the sides they need.
+// A picture that reads has the pixels its size says; the commands check
+// the sides they need.
 template <class Pixel>
 void checkImage(const Image<Pixel>& image) {
   QZ_FUZZ_CHECK(image.width >= 0 && image.height >= 0);

@@ -47,7 +47,7 @@ struct Viewed {
 
 // The same edit as the command's, through the same rule.
 MapData edited(MapData map, const MapEdit& edit) {
-  edit(map);
+  edit.apply(map);
   return map;
 }
 

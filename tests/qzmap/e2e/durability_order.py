@@ -2,12 +2,14 @@
 """Checks the system calls of one map write against the steps of the
 manual's "How a map is written" (docs/qzmap.md):
 
-  durability_order.py write|recover TRACE MAP
+  durability_order.py write|recover TRACE MAP [FILE...]
 
 TRACE is `strace -f -y` output of the calls openat, write, fsync,
 fdatasync, rename*, rmdir and unlink*; MAP the map folder's absolute path.
-`write` checks a whole write (steps 1 to 3), `recover` the roll forward of
-a .qzmap-commit that a reader finds (step 3). Exits 1 naming the first
+`write` checks a whole write (steps 1 to 3) of the files it stages (only
+those whose bytes change: exactly the FILEs when they are given),
+`recover` the roll forward of a .qzmap-commit that a reader finds (step
+3) of all four. Exits 1 naming the first
 step the trace breaks, with the calls it saw."""
 import re
 import sys
@@ -52,12 +54,17 @@ def index_of(evs, wanted, after=-1, last=False):
     return hits[-1] if last else hits[0]
 
 
-def check_write(evs, m):
+def check_write(evs, m, expected):
     new, commit = m + "/.qzmap-new", m + "/.qzmap-commit"
     committed = index_of(evs, ("rename", new, commit))
+    staged = [f for f in FILES if ("open", f"{new}/{f}", None) in evs]
+    if not staged:
+        raise Broken(f"no file is written in {new}")
+    if expected and sorted(staged) != sorted(expected):
+        raise Broken(f"it stages {' '.join(staged)}, not {' '.join(expected)}")
     # Step 1: each file written and flushed in .qzmap-new, then the folder.
     flushed_files = []
-    for f in FILES:
+    for f in staged:
         opened = index_of(evs, ("open", f"{new}/{f}", None))
         writes = [i for i, e in enumerate(evs) if e == ("write", f"{new}/{f}", None)]
         flushed = index_of(evs, ("fsync", f"{new}/{f}", None), max([opened] + writes))
@@ -71,17 +78,17 @@ def check_write(evs, m):
         if e[0] == "rename" and e[2] in [f"{m}/{f}" for f in FILES]:
             raise Broken(f"{e[2]} is replaced before the commit rename")
     # Step 2: the map folder flushed after the commit, before any file moves.
-    first_move = min(index_of(evs, ("rename", f"{commit}/{f}", f"{m}/{f}")) for f in FILES)
+    first_move = min(index_of(evs, ("rename", f"{commit}/{f}", f"{m}/{f}")) for f in staged)
     flushed = index_of(evs, ("fsync", m, None), committed)
     if flushed > first_move:
         raise Broken(f"{m} is not flushed between the commit rename and the first file's move")
-    check_moves(evs, m, committed)
+    check_moves(evs, m, committed, staged)
 
 
-def check_moves(evs, m, after):
+def check_moves(evs, m, after, files):
     # Step 3: every file moved, the folder flushed, .qzmap-commit removed.
     commit = m + "/.qzmap-commit"
-    last_move = max(index_of(evs, ("rename", f"{commit}/{f}", f"{m}/{f}"), after) for f in FILES)
+    last_move = max(index_of(evs, ("rename", f"{commit}/{f}", f"{m}/{f}"), after) for f in files)
     removed = index_of(evs, ("rmdir", commit, None), last_move)
     flushed = index_of(evs, ("fsync", m, None), last_move)
     if flushed > removed:
@@ -90,10 +97,11 @@ def check_moves(evs, m, after):
 
 def main():
     mode, trace, m = sys.argv[1:4]
+    expected = sys.argv[4:]
     with open(trace, encoding="utf-8", errors="replace") as f:
         evs = events(f)
     try:
-        check_write(evs, m) if mode == "write" else check_moves(evs, m, -1)
+        check_write(evs, m, expected) if mode == "write" else check_moves(evs, m, -1, FILES)
     except Broken as e:
         print(f"the {mode} breaks the manual's order: {e}; its calls:", file=sys.stderr)
         for i, ev in enumerate(evs):

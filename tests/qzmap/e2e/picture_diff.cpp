@@ -5,7 +5,7 @@
 //   picture_diff --png XWD PNG   writes the screenshot XWD as the PNG
 //                      (through the tool's own encoder), for the manual
 // Exit 0 when both were read and are the same size; 1 otherwise.
-#include <stb_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,13 +76,18 @@ Rgb readPicture(const std::string& name) {
   const auto path = qz::tool::pathFromUtf8(name);
   const std::vector<std::uint8_t> bytes = qz::tool::readFileAtMost(path, 1u << 28, "a picture");
   if (name.ends_with(".xwd")) return readXwd(bytes);
-  Rgb out;
-  int channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.width, &out.height, &channels, 3),
-      stbi_image_free);
-  if (!pixels) throw ToolError(name, "is not a picture");
-  out.bytes.assign(pixels.get(), pixels.get() + std::size_t(out.width) * out.height * 3);
+  // libpng's simplified API, as RGB: the pictures compared are 8-bit.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    throw ToolError(name, "is not a picture");
+  }
+  image.format = PNG_FORMAT_RGB;
+  Rgb out{int(image.width), int(image.height), std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr)) {
+    png_image_free(&image);
+    throw ToolError(name, "cannot be decoded");
+  }
   return out;
 }
 

@@ -19,9 +19,11 @@
 //   png_probe fill FILE W H LEVEL  writes a W x H 8-bit gray PNG of LEVEL
 //   png_probe gray16 FILE W H S... writes a W x H 16-bit gray PNG of the
 //                                  samples S, row after row
-#include <stb_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,19 +41,40 @@ struct Decoded {
   std::vector<unsigned char> bytes;  // row after row, as decoded
 };
 
+// libpng's own read of the whole picture, every channel kept, 16-bit
+// samples in the machine's order: an independent reading of what the tool
+// wrote.
 Decoded decode(const std::string& name) {
   const auto file = qz::tool::readFileAtMost(qz::tool::pathFromUtf8(name), std::uint64_t{1} << 30, "a test picture");
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) throw qz::tool::ToolError(name, "is not a PNG");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  struct Source {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at;
+  } source{&file, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    throw qz::tool::ToolError(name, "cannot be decoded");
+  }
+  png_set_read_fn(png, &source, [](png_structp p, png_bytep out, png_size_t n) {
+    auto* s = static_cast<Source*>(png_get_io_ptr(p));
+    if (n > s->bytes->size() - s->at) png_error(p, "short");
+    std::memcpy(out, s->bytes->data() + s->at, n);
+    s->at += n;
+  });
+  png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+  const int transforms = PNG_TRANSFORM_EXPAND | (std::endian::native == std::endian::little ? PNG_TRANSFORM_SWAP_ENDIAN : 0);
+  png_read_png(png, info, transforms, nullptr);
   Decoded d;
-  const int size = int(file.size());
-  stbi_info_from_memory(file.data(), size, &d.width, &d.height, &d.channels);
-  d.bits = stbi_is_16_bit_from_memory(file.data(), size) ? 16 : 8;
-  int w, h, n;
-  void* pixels = d.bits == 16 ? static_cast<void*>(stbi_load_16_from_memory(file.data(), size, &w, &h, &n, 0))
-                              : static_cast<void*>(stbi_load_from_memory(file.data(), size, &w, &h, &n, 0));
-  if (!pixels) throw qz::tool::ToolError(name, "cannot be decoded");
-  const std::size_t count = std::size_t(w) * h * n * (d.bits / 8);
-  d.bytes.assign(static_cast<unsigned char*>(pixels), static_cast<unsigned char*>(pixels) + count);
-  stbi_image_free(pixels);
+  d.width = int(png_get_image_width(png, info));
+  d.height = int(png_get_image_height(png, info));
+  d.channels = png_get_channels(png, info);
+  d.bits = png_get_bit_depth(png, info);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  png_bytepp rows = png_get_rows(png, info);
+  for (int r = 0; r < d.height; ++r) d.bytes.insert(d.bytes.end(), rows[r], rows[r] + rowBytes);
+  png_destroy_read_struct(&png, &info, nullptr);
   return d;
 }
 
@@ -118,7 +141,7 @@ int pixels(const Decoded& d) {
   if (d.channels != 1) return 1;
   const std::size_t bytesPerSample = std::size_t(d.bits / 8);
   for (std::size_t i = 0; i < d.bytes.size(); i += bytesPerSample) {
-    // stb hands 16-bit samples back in the machine's own order.
+    // 16-bit samples come in the machine's own order.
     std::uint16_t sample = d.bytes[i];
     if (bytesPerSample == 2) std::memcpy(&sample, &d.bytes[i], 2);
     std::printf("%u\n", unsigned(sample));

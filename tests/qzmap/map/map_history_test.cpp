@@ -10,7 +10,7 @@ namespace {
 MapData mapAtSea(std::uint32_t seaLevel) { return MapData::sized(4, 4, 256, seaLevel); }
 
 MapEdit seaTo(std::uint32_t level) {
-  return [level](MapData& map) { map.seaLevel = level; };
+  return {{}, {}, [level](MapData& map) { map.seaLevel = level; }};
 }
 
 TEST(MapHistory, UndoesEditsOneByOneAndKnowsWhatIsSaved) {
@@ -45,10 +45,10 @@ TEST(MapHistory, AnEditAfterUndoIsUnsavedEvenAtTheSameDepth) {
 TEST(MapHistory, AFailedEditChangesNothing) {
   MapHistory history(mapAtSea(10));
   const auto before = history.version();
-  EXPECT_THROW(history.apply([](MapData& map) {
-    map.seaLevel = 77;
-    throw std::runtime_error("refused");
-  }),
+  EXPECT_THROW(history.apply({{}, {}, [](MapData& map) {
+                 map.seaLevel = 77;
+                 throw std::runtime_error("refused");
+               }}),
                std::runtime_error);
   EXPECT_EQ(history.current().seaLevel, 10u);
   EXPECT_EQ(history.version(), before);

@@ -41,8 +41,10 @@ TEST(MapStamp, ChangesWithEveryWriteOfTheMapOnly) {
   const StampedMap read = readStamped(m, notes);
   EXPECT_EQ(read.map.seaLevel, 20u);
   EXPECT_EQ(read.stamp, saved);
-  // The same bytes written again at once: new files, so another stamp.
-  EXPECT_NE(saveStamped(m, mapWithSeaLevel(20), notes), saved);
+  // The same bytes written again: no file changes, so none is written and
+  // the stamp stays; other bytes give another.
+  EXPECT_EQ(saveStamped(m, mapWithSeaLevel(20), notes), saved);
+  EXPECT_NE(saveStamped(m, mapWithSeaLevel(21), notes), saved);
 }
 
 TEST(ReadStamped, TellsAMapInUseApart) {

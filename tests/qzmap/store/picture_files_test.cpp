@@ -4,28 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
+#include <string>
 #include <vector>
 
+#include "codec/images.hpp"
+#include "png_reference.hpp"
 #include "store/file_io.hpp"
-#include "codec/png16_writer.hpp"
 #include "scratch_folder.hpp"
 #include "tool_error.hpp"
 
 namespace qz::tool {
 namespace {
 
-void appendTo(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-  out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+// An 8-bit PNG of 1 (gray), 2 (gray and alpha), 3 (RGB) or 4 (RGBA) channels.
+std::vector<std::uint8_t> png(int w, int h, int channels, const std::vector<std::uint8_t>& px) {
+  static constexpr int kColourType[] = {0, 0, 4, 2, 6};
+  return png::testing::referenceEncode({std::uint32_t(w), std::uint32_t(h), 8, kColourType[channels], false, px, {}, {}});
 }
 
-std::vector<std::uint8_t> png(int w, int h, int channels, const std::vector<std::uint8_t>& px) {
-  std::vector<std::uint8_t> out;
-  stbi_write_png_to_func(appendTo, &out, w, h, channels, px.data(), w * channels);
-  return out;
-}
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(ReadPictureAsGray, GrayKeptColourAsLumaAlphaIgnored) {
   struct Case {
@@ -52,7 +49,7 @@ TEST(ReadPictureAsGray, GrayKeptColourAsLumaAlphaIgnored) {
 
 TEST(ReadPictureAsGray, SixteenBitKeepsTheHighByte) {
   ScratchFolder scratch;
-  writeFileAtomically(scratch / "p.png", writeGray16Png(3, 1, std::vector<std::uint16_t>{0x12FF, 0xAB00, 0xFFFF}));
+  writeFileAtomically(scratch / "p.png", encodeGray16Png({3, 1, {0x12FF, 0xAB00, 0xFFFF}}));
   EXPECT_EQ(readPictureAsGray(scratch / "p.png").pixels, (std::vector<std::uint8_t>{0x12, 0xAB, 0xFF}));
 }
 
@@ -60,7 +57,7 @@ TEST(MapImages, MustBeSingleChannelOfTheRightDepth) {
   ScratchFolder scratch;
   writeFileAtomically(scratch / "rgb.png", png(1, 1, 3, {1, 2, 3}));
   writeFileAtomically(scratch / "g8.png", png(1, 1, 1, {9}));
-  writeFileAtomically(scratch / "g16.png", writeGray16Png(1, 1, std::vector<std::uint16_t>{9}));
+  writeFileAtomically(scratch / "g16.png", encodeGray16Png({1, 1, {9}}));
   EXPECT_THROW(readGray8(scratch / "rgb.png"), ToolError);
   EXPECT_THROW(readGray8(scratch / "g16.png"), ToolError);
   EXPECT_THROW(readGray16(scratch / "g8.png"), ToolError);
@@ -68,23 +65,19 @@ TEST(MapImages, MustBeSingleChannelOfTheRightDepth) {
   EXPECT_EQ(readGray16(scratch / "g16.png").pixels, std::vector<std::uint16_t>{9});
 }
 
-// An uncompressed 8-bit grayscale TGA header for width x height pixels,
-// followed by only a few of them.
-std::vector<std::uint8_t> tgaHeader(std::uint16_t width, std::uint16_t height) {
-  std::vector<std::uint8_t> tga{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (const std::uint16_t v : {width, height}) tga.push_back(std::uint8_t(v)), tga.push_back(std::uint8_t(v >> 8));
-  tga.insert(tga.end(), {8, 0, 1, 2, 3, 4});
-  return tga;
+// A PGM header for width x height pixels, followed by only a few of them.
+std::vector<std::uint8_t> pgmHeader(std::uint32_t width, std::uint32_t height) {
+  return bytesOf("P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n\1\2\3\4");
 }
 
 TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
   ScratchFolder scratch;
-  writeFileAtomically(scratch / "huge.tga", tgaHeader(40000, 40000));  // 1.6e9 pixels claimed
+  writeFileAtomically(scratch / "huge.pgm", pgmHeader(40000, 40000));  // 1.6e9 pixels claimed
   for (const auto& read : {+[](const std::filesystem::path& p) { readPictureAsGray(p); },
                            +[](const std::filesystem::path& p) { readGray8(p); },
                            +[](const std::filesystem::path& p) { readGray16(p); }}) {
     try {
-      read(scratch / "huge.tga");
+      read(scratch / "huge.pgm");
       FAIL() << "no error";
     } catch (const ToolError& e) {
       EXPECT_NE(std::string(e.what()).find("40000 x 40000 pixels"), std::string::npos) << e.what();
@@ -92,10 +85,14 @@ TEST(Pictures, AHeaderLargerThanAnyMapIsRefusedBeforeDecoding) {
   }
   // The limit is on pixels, so a long thin picture still reads; the commands
   // check the sides they need.
-  writeFileAtomically(scratch / "long.tga", tgaHeader(5000, 1));
-  EXPECT_EQ(readPictureAsGray(scratch / "long.tga").pixels.size(), 5000u);
-  writeFileAtomically(scratch / "limit.tga", tgaHeader(4097, 4097));
-  EXPECT_EQ(readGray8(scratch / "limit.tga").pixels.size(), std::size_t(kMaxPicturePixels));
+  std::vector<std::uint8_t> longPicture = bytesOf("P5 5000 1 255\n");
+  longPicture.resize(longPicture.size() + 5000, 7);
+  writeFileAtomically(scratch / "long.pgm", longPicture);
+  EXPECT_EQ(readPictureAsGray(scratch / "long.pgm").pixels, std::vector<std::uint8_t>(5000, 7));
+  std::vector<std::uint8_t> limit = bytesOf("P5 4097 4097 255\n");
+  limit.resize(limit.size() + std::size_t(kMaxPicturePixels), 9);
+  writeFileAtomically(scratch / "limit.pgm", limit);
+  EXPECT_EQ(readGray8(scratch / "limit.pgm").pixels.size(), std::size_t(kMaxPicturePixels));
 }
 
 // The start of a PNG whose IHDR claims width x height, with no pixel data.
@@ -124,7 +121,16 @@ TEST(Pictures, RefusalsNameTheRealReason) {
       {"1 x 1 PNG of 3 MiB", png(1, 1, 1, {9}), 3u << 20, "is 3.0 MiB, more than a 1 x 1 picture can be (at most 1.0 MiB)"},
       {"no picture, 200 MiB", std::vector<std::uint8_t>(16, 'x'), 200u << 20,
        "is 200.0 MiB, more than any picture of a map can be (at most 145.1 MiB)"},
-      {"no picture, 64 KiB and more", std::vector<std::uint8_t>(100000, 0), 0, "is not an image (unknown image type)"},
+      {"no picture, 64 KiB and more", std::vector<std::uint8_t>(100000, 0), 0, "is not an image (unknown image type"},
+      {"a JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'}, 0,
+       "is a JPEG picture; qzmap reads PNG and binary PGM and PPM (P5, P6): convert it first"},
+      {"a BMP", bytesOf("BM\x36\0\0\0"), 0, "is a BMP picture; qzmap reads PNG"},
+      {"a GIF", bytesOf("GIF89a"), 0, "is a GIF picture; qzmap reads PNG"},
+      {"a plain-text PGM", bytesOf("P2 2 1 255 1 2"), 0, "is a plain-text PGM picture; qzmap reads PNG"},
+      {"a PGM of maximum 0", bytesOf("P5 1 1 0\n\0"), 0, "a maximum value of 0, not 1 to 65535"},
+      {"a PGM cut short", bytesOf("P5 2 2 255\nab"), 0, "cannot be decoded (the file ends before its last sample)"},
+      {"a PGM sample above its maximum", bytesOf("P5 1 1 100\n\x65"), 0, "a sample above the maximum value 100"},
+      {"a PGM header cut short", bytesOf("P5 2 2"), 0, "a PGM or PPM header that ends early"},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
@@ -139,7 +145,7 @@ TEST(Pictures, RefusalsNameTheRealReason) {
   }
 }
 
-TEST(Pictures, APnmHeaderNumberTooLongForStbIsRefused) {
+TEST(Pictures, APnmHeaderNumberTooLongIsRefused) {
   ScratchFolder scratch;
   const std::string pnm = "P5\n# a comment\n4" + std::string(30, '8') + " 3\n255\n" + std::string(12, 'x');
   writeFileAtomically(scratch / "long.pgm", {reinterpret_cast<const std::uint8_t*>(pnm.data()), pnm.size()});
@@ -152,6 +158,37 @@ TEST(Pictures, APnmHeaderNumberTooLongForStbIsRefused) {
   const std::string fine = "P5 #c\n4 3\n255\n" + std::string(12, 'x');
   writeFileAtomically(scratch / "fine.pgm", {reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size()});
   EXPECT_EQ(readGray8(scratch / "fine.pgm").pixels, std::vector<std::uint8_t>(12, 'x'));
+}
+
+// Binary PGM and PPM: gray as it is, colour as luma, other maxima scaled
+// to 0..255 rounded half up, 65535 by the high byte; map files only of
+// maximum 255 (8-bit) or 65535 (16-bit).
+TEST(Pictures, NetpbmSamplesAsGray) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::uint8_t> gray;
+  };
+  const std::vector<Case> cases{
+      {"PGM 255", "P5 3 1 255\n\0\x7f\xff"s, {0, 127, 255}},
+      {"PGM 1", "P5 2 1 1\n\0\1"s, {0, 255}},
+      {"PGM 100", "P5 3 1 100\n\0\x32\x64"s, {0, 128, 255}},  // 50 * 255 / 100 = 127.5
+      {"PGM 65535", "P5 2 1 65535\n\x12\xff\xab\x00"s, {0x12, 0xAB}},
+      {"PPM 255", "P6 2 1 255\n\xff\0\0\x0a\x14\x1e"s, {76, 18}},
+      {"comments", "P5#a\n2#b\n#c\n1 255\n\3\4", {3, 4}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p.pnm", bytesOf(c.file));
+    EXPECT_EQ(readPictureAsGray(scratch / "p.pnm").pixels, c.gray) << c.what;
+  }
+  ScratchFolder scratch;
+  writeFileAtomically(scratch / "g100.pgm", bytesOf("P5 1 1 100\n\1"));
+  EXPECT_THROW(readGray8(scratch / "g100.pgm"), ToolError);
+  writeFileAtomically(scratch / "g16.pgm", bytesOf("P5 2 1 65535\n\x12\xff\xab\x00"s));
+  EXPECT_EQ(readGray16(scratch / "g16.pgm").pixels, (std::vector<std::uint16_t>{0x12FF, 0xAB00}));
+  EXPECT_THROW(readGray8(scratch / "g16.pgm"), ToolError);
 }
 
 TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {

@@ -1,17 +1,21 @@
 #include "png_file.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <png.h>
 
 namespace qz::win32 {
 
 bool writePng(const std::string& path, int width, int height,
               const std::vector<std::uint8_t>& bottomUpRgb) {
-  stbi_flip_vertically_on_write(1);
-  return stbi_write_png(path.c_str(), width, height, 3, bottomUpRgb.data(), width * 3) != 0;
+  // libpng's simplified API: a negative stride writes the last row first,
+  // as GL's origin is bottom-left.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, bottomUpRgb.data(), -3 * width, nullptr) != 0;
+  png_image_free(&image);
+  return written;
 }
 
 }  // namespace qz::win32

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cli/decimal_numbers.hpp"
+#include "codec/images.hpp"
 #include "commands/edit_commands.hpp"
 #include "commands/export_command.hpp"
 #include "commands/generate_command.hpp"
@@ -107,6 +108,17 @@ CLI::Option* addNumber(CLI::App* cmd, const std::string& names, std::optional<Nu
           },
           description)
       ->type_name(std::integral<Number> ? "INT" : "NUMBER");
+}
+
+// --threads N on every command that writes: the threads that encode its
+// PNG files, in decimal, 1 to 1024 (default: one per core).
+void addThreads(CLI::App* cmd) {
+  cmd->add_option_function<std::string>(
+         "--threads",
+         [](const std::string& text) { setCodingThreads(unsigned(decimalInteger("--threads", text, 1, 1024))); },
+         "threads that encode the PNG files, 1..1024 (default: one per core); the files are the "
+         "same for any number")
+      ->type_name("N");
 }
 
 // invert and flip have no options of their own.
@@ -286,6 +298,7 @@ void addGenerate(CLI::App& app, GenerateArgs& args) {
                 "second recorded when it is known")
       ->excludes(seed);
   addMapWriteOptions(cmd, args.write);
+  addThreads(cmd);
   cmd->callback([&args] { runGenerate(args, std::cout); });
 }
 
@@ -294,8 +307,8 @@ void addImport(CLI::App& app, ImportArgs& args) {
       "import", "make a map from a picture of its levels (8-bit grayscale as it is, colour "
                 "as luma) or from a file of its heights (raw .r16/.raw, 16-bit grayscale)");
   addPath(cmd, "FILE", args.image,
-          "levels: PNG, BMP, JPEG, TGA, GIF, PSD, HDR, PIC or PNM; heights: .r16 or .raw, "
-          "or a 16-bit grayscale PNG or PNM")
+          "levels: PNG, or binary PGM or PPM (P5, P6); heights: .r16 or .raw, or a 16-bit "
+          "grayscale PNG or PGM")
       ->required();
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
   addNumber(cmd, "-r,--height-range", args.heightRange,
@@ -314,6 +327,7 @@ void addImport(CLI::App& app, ImportArgs& args) {
                 "heights: one sample per cell, as export --cells writes them (default: the "
                 "whole grid, one more row and column than the map has cells)");
   addMapWriteOptions(cmd, args.write);
+  addThreads(cmd);
   cmd->callback([&args] { runImport(args, std::cout); });
 }
 
@@ -324,6 +338,7 @@ void addEdit(CLI::App& app, const char* name, const char* description, EditArgs&
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addMapWriteOptions(cmd, args.write, addPath(cmd, "-o,--out", args.out, kOutHelp));
   if (addOptions) addOptions(cmd, args);
+  addThreads(cmd);
   cmd->callback([&args, run] { run(args, std::cout); });
 }
 
@@ -332,6 +347,7 @@ void addPreview(CLI::App& app, PreviewArgs& args) {
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "PNG", args.png, kPngHelp)->required();
   addPreviewOptions(cmd, args);
+  addThreads(cmd);
   cmd->callback([&args] { runPreview(args, std::cout); });
 }
 
@@ -339,6 +355,7 @@ void addView(CLI::App& app, ViewArgs& args) {
   CLI::App* cmd = app.add_subcommand("view", "show the 3D relief in a window to turn and edit it");
   addPath(cmd, "MAP", args.picture.map, "map folder")->required();
   addPreviewOptions(cmd, args.picture);
+  addThreads(cmd);  // the map and pictures it saves
   cmd->footer(kViewKeysHelp);
   cmd->callback([&args] { runView(args, std::cout, std::cerr); });
 }
@@ -353,6 +370,7 @@ void addRun(CLI::App& app, RunArgs& args) {
   cmd->add_flag("--force", args.write.force, "with --out: " + std::string(kForceHelp))->needs(out);
   cmd->add_flag("--parents", args.write.parents,
                 "make the missing folders above --out and the pictures");
+  addThreads(cmd);
   cmd->prefix_command();
   cmd->footer("\nSTEP...: after MAP (and -o), one or more of " + stepNames() +
               ", each followed by\n"
@@ -403,6 +421,7 @@ void addExport(CLI::App& app, ExportArgs& args) {
   addNumber(cmd, "-e,--exaggeration", args.exaggeration,
                   "obj: grid steps of height per level (default: the map's side / 1024, "
                   "as in preview)");
+  addThreads(cmd);
   cmd->callback([&args] { runExport(args, std::cout); });
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "codec/png16_writer.hpp"
+#include "codec/images.hpp"
 #include "qz/map_rules.h"
 
 namespace qz::tool {
@@ -79,10 +79,10 @@ std::uint16_t scaledSample(std::int16_t height, std::int16_t lowest, std::int16_
 }
 
 std::vector<std::uint8_t> encodeScaledHeightPng(const HeightPlane& plane) {
-  std::vector<std::uint16_t> samples(plane.heights.size());
-  std::transform(plane.heights.begin(), plane.heights.end(), samples.begin(),
+  Gray16 scaled{plane.width, plane.height, std::vector<std::uint16_t>(plane.heights.size())};
+  std::transform(plane.heights.begin(), plane.heights.end(), scaled.pixels.begin(),
                  [&](std::int16_t h) { return scaledSample(h, plane.lowest, plane.highest); });
-  return writeGray16Png(std::uint32_t(plane.width), std::uint32_t(plane.height), samples);
+  return encodeGray16Png(scaled);
 }
 
 void writeObjMesh(const MapData& map, float exaggeration, const std::string& title,

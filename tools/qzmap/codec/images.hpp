@@ -1,6 +1,8 @@
-// Pictures as bytes and pixels. stb decodes every image format it knows and
-// encodes the 8-bit PNGs; 16-bit grayscale PNGs, which stb cannot write,
-// are encoded by png16_writer. Errors name the picture as the caller calls
+// Pictures as bytes and pixels, as the tool reads and writes them: PNG
+// through libpng (codec/png_decoder.hpp) and the codec's own banded writer
+// (codec/png_encoder.hpp), and binary PGM and PPM (codec/netpbm_reader.hpp)
+// for import. Other formats are refused from their first bytes, naming what
+// is read and how to convert. Errors name the picture as the caller calls
 // it (its file's name).
 #pragma once
 
@@ -9,42 +11,34 @@
 #include <string>
 #include <vector>
 
+#include "codec/png_encoder.hpp"
+#include "codec/png_image.hpp"
+
 namespace qz::tool {
 
-template <class Pixel>
-struct Image {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<Pixel> pixels;  // row after row, top row first
-};
+using png::Gray16;
+using png::Gray8;
+using png::Image;
+using png::luma;
 
-using Gray8 = Image<std::uint8_t>;
-using Gray16 = Image<std::uint16_t>;
-
-// Luma of an sRGB colour, ITU-R BT.601 weights, rounded half up:
-// (299 R + 587 G + 114 B + 500) / 1000.
-constexpr std::uint8_t luma(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint8_t>((299u * r + 587u * g + 114u * b + 500u) / 1000u);
-}
+enum class PictureFormat : std::uint8_t { Png, Netpbm };
 
 struct PictureHeader {
   int width = 0, height = 0, channels = 0;
   bool sixteenBit = false;
+  PictureFormat format = PictureFormat::Png;
 };
 
-// The header of an encoded picture, from its first bytes. Throws for no
-// image, or for one of no pixels or of more than kMaxPicturePixels, before
-// any pixel is decoded: stb allocates whatever a header claims.
-PictureHeader readPictureHeader(const std::vector<std::uint8_t>& bytes, const std::string& name);
-
-// Whether a picture's size may lie beyond these first bytes: only a JPEG
-// puts it further in, after segments of up to 64 KiB.
-bool sizeMayComeLater(const std::vector<std::uint8_t>& head);
+// The header of an encoded picture, from its first bytes (a PGM's may be
+// long with comments: up to all of them). Throws for no image, a format
+// the tool does not read, or a picture of no pixels or of more than
+// kMaxPicturePixels, before any pixel is decoded.
+PictureHeader readPictureHeader(std::span<const std::uint8_t> head, const std::string& name);
 
 // The most bytes a picture of that many pixels may take: uncompressed at 8
 // bytes a pixel (16-bit RGBA), an eighth more for the format's own bytes
 // (row filters, chunk headers, palettes) and 1 MiB for what rides along
-// (colour profiles, thumbnails, comments).
+// (colour profiles, text).
 std::uint64_t encodedSizeLimit(std::uint64_t pixels);
 
 struct EncodedPicture {
@@ -60,10 +54,23 @@ Gray8 decodeAsGray(const EncodedPicture& picture, const std::string& name);
 // A map file: exactly an 8-bit (or 16-bit) single-channel image.
 Gray8 decodeGray8(const EncodedPicture& picture, const std::string& name);
 Gray16 decodeGray16(const EncodedPicture& picture, const std::string& name);
+// heights.png straight into the grid: pixel = height + 32768. The grid
+// holds exactly the picture's pixels (the caller checked its header).
+void decodeHeightsInto(const EncodedPicture& picture, const std::string& name, std::span<std::int16_t> grid);
 
-std::vector<std::uint8_t> encodeGray8Png(const Gray8& image);
+// The threads the encoders use: one per core the process may run on,
+// unless set (--threads sets it once for the run). A file's bytes do not
+// depend on it.
+void setCodingThreads(unsigned threads);
+unsigned codingThreads();
+
+// Each kind of file with the filter and level chosen for it.
+std::vector<std::uint8_t> encodeGray8Png(const Gray8& image, png::PictureKind kind = png::PictureKind::Levels);
 std::vector<std::uint8_t> encodeRgbPng(std::int32_t width, std::int32_t height,
                                        std::span<const std::uint8_t> rgb);
 std::vector<std::uint8_t> encodeGray16Png(const Gray16& image);
+// A grid of width x height heights as heights.png: pixel = height + 32768.
+std::vector<std::uint8_t> encodeHeightsPng(std::int32_t width, std::int32_t height,
+                                           std::span<const std::int16_t> grid);
 
 }  // namespace qz::tool

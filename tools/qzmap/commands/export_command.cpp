@@ -133,7 +133,7 @@ void runExport(const ExportArgs& args, std::ostream& out) {
   std::ostream& notes = place.way == OutputPlace::Way::standardOutput ? std::cerr : out;
   const OpenMap open(args.map, OpenMap::Access::read, notes);
   if (format == ExportFormat::obj) checkObjSize(open.describe(), args);
-  const MapData map = open.load();
+  const MapData map = open.load({.heights = true});
   const std::string what = format == ExportFormat::raw   ? exportRaw(map, args, place)
                            : format == ExportFormat::png ? exportPng(map, args, place)
                                                          : exportObj(map, args, place);

@@ -159,7 +159,7 @@ Imported importHeights(const HeightSamples& samples, bool raw, const ImportArgs&
   }
   result.how += args.cells ? ", one per cell and a border of the middle height"
                            : ", the whole grid";
-  levelsOfHeightsEdit(qzLibrary())(map);
+  levelsOfHeightsEdit(qzLibrary()).apply(map);
   return result;
 }
 

@@ -54,7 +54,7 @@ void runPreview(const PreviewArgs& args, std::ostream& out) {
   checkPreviewArgs(args);
   const OutputPlace place = placeOutput(args.png, {{args.map}, args.parents});
   std::ostream& notes = place.way == OutputPlace::Way::standardOutput ? std::cerr : out;
-  const MapData map = OpenMap(args.map, OpenMap::Access::read, notes).load();
+  const MapData map = OpenMap(args.map, OpenMap::Access::read, notes).load({.heights = true});
   writePreview(renderPreview(qzLibrary(), map, reliefView(args, map), args.png, displayName(args.map)),
                place, notes);
 }

@@ -31,10 +31,10 @@ MapEdit prepare(const QzLibrary& lib, const RunStep& step, const std::string& of
       case StepKind::flip: return flipEdit(lib);
       case StepKind::preview:
         lib.need(lib.QZDrawPic3D);
-        return [&lib, &afterwards, args = step.preview, of, label = step.label](MapData& map) {
-          afterwards.pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
-          afterwards.pictureSteps.push_back(label);
-        };
+        return {{.heights = true}, {}, [&lib, &afterwards, args = step.preview, of, label = step.label](MapData& map) {
+                  afterwards.pictures.push_back(renderPreview(lib, map, reliefView(args, map), args.png, of));
+                  afterwards.pictureSteps.push_back(label);
+                }};
     }
   } catch (const ToolError& e) {
     throw ToolError(step.label, e.what());
@@ -55,7 +55,8 @@ void asStep(const std::string& label, const Work& work) {
 }
 
 MapEdit labelled(const std::string& label, MapEdit edit) {
-  return [label, edit = std::move(edit)](MapData& map) { asStep(label, [&] { edit(map); }); };
+  return {edit.reads, edit.changes,
+          [label, apply = std::move(edit.apply)](MapData& map) { asStep(label, [&] { apply(map); }); }};
 }
 
 // Where each preview step's picture goes, decided before the map is read.
@@ -101,14 +102,12 @@ void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
     edits.push_back(labelled(step.label, prepare(lib, step, of, afterwards)));
     if (step.kind != StepKind::preview) changes += (changes.empty() ? "" : " + ") + step.name;
   }
-  const MapEdit all = [&edits](MapData& map) {
-    for (const MapEdit& edit : edits) edit(map);
-  };
+  const MapEdit all = inTurn(edits);
 
   if (changes.empty() && !args.out) {
     // Pictures only: the map is read, never written.
-    MapData map = OpenMap(args.map, OpenMap::Access::read, out).load();
-    all(map);
+    MapData map = OpenMap(args.map, OpenMap::Access::read, out).load(all.reads);
+    all.apply(map);
   } else {
     editMap(args.map, args.out, args.write, out, changes.empty() ? "unchanged" : changes, all);
   }

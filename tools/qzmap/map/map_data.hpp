@@ -47,8 +47,32 @@ struct MapData {
                        std::uint32_t seaLevel);
 };
 
-// A change of a map in memory (map/map_edits.hpp makes them).
-using MapEdit = std::function<void(MapData&)>;
+// Which of a map's three pictures: those a command reads, those an edit
+// changes.
+struct MapParts {
+  bool heights = false;
+  bool levels = false;
+  bool landMask = false;
+
+  static constexpr MapParts all() { return {true, true, true}; }
+  constexpr MapParts operator|(MapParts o) const {
+    return {heights || o.heights, levels || o.levels, landMask || o.landMask};
+  }
+  // These parts but those of o.
+  constexpr MapParts without(MapParts o) const {
+    return {heights && !o.heights, levels && !o.levels, landMask && !o.landMask};
+  }
+  constexpr bool any() const { return heights || levels || landMask; }
+};
+
+// A change of a map in memory (map/map_edits.hpp makes them): the pictures
+// it needs read, and those whose samples it may change (map.json's values
+// may always change). A part it changes without reading it sizes itself.
+struct MapEdit {
+  MapParts reads;
+  MapParts changes;
+  std::function<void(MapData&)> apply;
+};
 
 // "rows x cols".
 std::string sizeText(const MapData& map);

@@ -35,37 +35,57 @@ std::uint32_t seaLevelForLand(const MapData& map, double percent) {
 
 MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps) {
   const auto invert = lib.need(lib.QZInvertHeightMap);
-  return [invert, &wraps](MapData& map) {
+  // The levels and land mask are made from the inverted heights.
+  return {{.heights = true}, MapParts::all(), [invert, &wraps](MapData& map) {
+    const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
+    map.levels.resize(cells);
+    map.landMask.resize(cells);
     wraps.push_back(inversionWraps(map));
     invert(map.grid.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
            map.heightRange, map.seaLevel);
-  };
+  }};
 }
 
 MapEdit seaEdit(const QzLibrary& lib, const SeaTarget& target) {
   const auto moveSeaLevel = lib.need(lib.QZMoveSeaLevel);
-  return [moveSeaLevel, target](MapData& map) {
+  // The land mask is made from the levels alone.
+  return {{.levels = true}, {.landMask = true}, [moveSeaLevel, target](MapData& map) {
+    map.landMask.resize(map.levels.size());
     map.seaLevel = target.landPercent ? seaLevelForLand(map, *target.landPercent)
                                       : std::uint32_t(*target.level);
     moveSeaLevel(map.landMask.data(), map.levels.data(), map.rows, map.cols, map.seaLevel);
-  };
+  }};
 }
 
 MapEdit flipEdit(const QzLibrary& lib) {
   const auto swapRows = lib.need(lib.QZSwapRows);
-  return [swapRows](MapData& map) {
+  return {MapParts::all(), MapParts::all(), [swapRows](MapData& map) {
     swapRows(map.levels.data(), map.rows, map.cols);
     swapRows(map.landMask.data(), map.rows, map.cols);
     // The grid's first `rows` rows, one per row of cells, are byte rows of
     // 2 * (cols+1) bytes: flipping them keeps each cell with its own sample
     // and leaves the border row last, where it belongs.
     swapRows(reinterpret_cast<std::uint8_t*>(map.grid.data()), map.rows, 2 * (map.cols + 1));
-  };
+  }};
+}
+
+MapEdit inTurn(const std::vector<MapEdit>& edits) {
+  MapEdit all{{}, {}, [edits](MapData& map) {
+                for (const MapEdit& edit : edits) edit.apply(map);
+              }};
+  for (const MapEdit& edit : edits) {
+    all.reads = all.reads | edit.reads.without(all.changes);
+    all.changes = all.changes | edit.changes;
+  }
+  return all;
 }
 
 MapEdit levelsOfHeightsEdit(const QzLibrary& lib) {
   const auto invert = lib.need(lib.QZInvertHeightMap);
-  return [invert](MapData& map) {
+  return {{.heights = true}, {.levels = true, .landMask = true}, [invert](MapData& map) {
+    const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
+    map.levels.resize(cells);
+    map.landMask.resize(cells);
     const std::int32_t top = 256 * qzHeightScale(map.heightRange) - 1;
     std::vector<std::int16_t> held(map.grid.size());
     std::transform(map.grid.begin(), map.grid.end(), held.begin(), [top](std::int16_t h) {
@@ -75,7 +95,7 @@ MapEdit levelsOfHeightsEdit(const QzLibrary& lib) {
       invert(held.data(), map.landMask.data(), map.levels.data(), map.rows, map.cols,
              map.heightRange, map.seaLevel);
     }
-  };
+  }};
 }
 
 void warnOfWraps(const std::vector<InversionWraps>& wraps, std::ostream& warnings) {

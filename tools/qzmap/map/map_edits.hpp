@@ -34,6 +34,10 @@ MapEdit invertEdit(const QzLibrary& lib, std::vector<InversionWraps>& wraps);
 MapEdit seaEdit(const QzLibrary& lib, const SeaTarget& target);  // target checked
 MapEdit flipEdit(const QzLibrary& lib);
 
+// The edits one after the other: a part an earlier one changes is not read
+// for a later one.
+MapEdit inTurn(const std::vector<MapEdit>& edits);
+
 // The level map and land mask of the map's heights, as QZGenRandom's rule
 // gives them (height / heightScale rounded down, clamped to 0..255), made
 // by the library: no export derives them from given heights, but

@@ -24,7 +24,7 @@ void MapHistory::push(MapData next) {
 
 void MapHistory::apply(const MapEdit& edit) {
   MapData next = current_.map;
-  edit(next);
+  edit.apply(next);
   push(std::move(next));
 }
 

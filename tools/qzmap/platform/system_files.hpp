@@ -16,6 +16,10 @@
 
 namespace qz::tool {
 
+// The cores this process may run on (its CPU affinity, as taskset sets it),
+// at least 1.
+unsigned usableCores();
+
 // Creates or truncates path, writes the bytes and flushes them to disk.
 void writeFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

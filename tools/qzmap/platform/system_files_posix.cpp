@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +238,14 @@ bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
 
 void FolderLock::unlock() {
   if (handle_ >= 0) ::close(int(std::exchange(handle_, -1)));
+}
+
+unsigned usableCores() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  const int count = CPU_COUNT(&cpus);
+  return count > 0 ? unsigned(count) : 1;
 }
 
 }  // namespace qz::tool

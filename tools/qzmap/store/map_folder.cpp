@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "store/file_io.hpp"
+#include "codec/band_threads.hpp"
 #include "codec/images.hpp"
 #include "qz/map_rules.h"
 #include "store/picture_files.hpp"
@@ -20,6 +22,12 @@ using nlohmann::json;
 
 namespace qz::tool {
 namespace {
+
+// No description of a map is near this long; anything longer is no map.
+constexpr std::uint64_t kMapJsonLimit = 64 * 1024;
+
+// A signed height is stored as its bits with the top one flipped.
+static_assert(kHeightOffset == 0x8000);
 
 std::int64_t integerField(const json& doc, const char* key, std::int64_t lo, std::int64_t hi,
                           const std::string& file) {
@@ -63,8 +71,7 @@ json parseDescription(const std::vector<std::uint8_t>& bytes, const std::string&
 MapData readDescription(const fs::path& folder) {
   const fs::path path = folder / kMapJson;
   const std::string file = displayName(path);
-  // No description of a map is near this long; anything longer is no map.
-  const json doc = parseDescription(readFileAtMost(path, 64 * 1024, "a map description"), file);
+  const json doc = parseDescription(readFileAtMost(path, kMapJsonLimit, "a map description"), file);
   MapData map;
   map.rows = std::int32_t(integerField(doc, "rows", 1, kMaxSide, file));
   map.cols = std::int32_t(integerField(doc, "cols", 1, kMaxSide, file));
@@ -78,14 +85,21 @@ MapData readDescription(const fs::path& folder) {
   return map;
 }
 
-template <class Pixel>
-void checkSize(const Image<Pixel>& image, const fs::path& path, std::int32_t width,
+void checkSize(const PictureHeader& header, const fs::path& path, std::int32_t width,
                std::int32_t height) {
-  if (image.width != width || image.height != height) {
-    throw ToolError(displayName(path), "is " + std::to_string(image.width) + " x " +
-                                           std::to_string(image.height) + " pixels, " + kMapJson +
+  if (header.width != width || header.height != height) {
+    throw ToolError(displayName(path), "is " + std::to_string(header.width) + " x " +
+                                           std::to_string(header.height) + " pixels, " + kMapJson +
                                            " asks for " + std::to_string(width) + " x " +
                                            std::to_string(height));
+  }
+}
+
+// A map picture's kind from its header, before it is decoded.
+void checkKind(const PictureHeader& header, const fs::path& path, bool sixteenBit) {
+  if (header.channels != 1 || header.sixteenBit != sixteenBit) {
+    throw ToolError(displayName(path), sixteenBit ? "is not a 16-bit grayscale image"
+                                                  : "is not an 8-bit grayscale image");
   }
 }
 
@@ -114,30 +128,64 @@ bool isMapFolder(const fs::path& folder) {
   return fs::is_regular_file(folder / kMapJson, ec);
 }
 
-MapData loadMap(const fs::path& folder) {
+MapData loadMap(const fs::path& folder, MapParts parts) {
   std::error_code ec;
   if (!fs::exists(folder, ec)) throw ToolError(displayName(folder), "no such map folder");
   if (!fs::is_directory(folder, ec)) throw ToolError(displayName(folder), "is not a map folder");
   MapData map = readDescription(folder);
 
-  Gray8 levels = readGray8(folder / kLevelsPng);
-  checkSize(levels, folder / kLevelsPng, map.cols, map.rows);
-  Gray8 land = readGray8(folder / kLandPng);
-  checkSize(land, folder / kLandPng, map.cols, map.rows);
-  const Gray16 heights = readGray16(folder / kHeightsPng);
-  checkSize(heights, folder / kHeightsPng, map.cols + 1, map.rows + 1);
-
-  map.levels = std::move(levels.pixels);
-  map.landMask = std::move(land.pixels);
-  checkLandMask(map, folder / kLandPng);
-  map.grid.resize(heights.pixels.size());
-  for (std::size_t i = 0; i < heights.pixels.size(); ++i) {
-    map.grid[i] = static_cast<std::int16_t>(std::int32_t(heights.pixels[i]) - kHeightOffset);
+  // Each picture read and its header checked in turn, so the first file at
+  // fault is the one named; then those wanted decoded side by side.
+  struct Picture {
+    const char* name;
+    bool MapParts::*part;
+    bool wanted;
+    std::int32_t width, height;
+    EncodedPicture encoded;
+  };
+  Picture pictures[] = {{kLevelsPng, &MapParts::levels, parts.levels, map.cols, map.rows, {}},
+                        {kLandPng, &MapParts::landMask, parts.landMask, map.cols, map.rows, {}},
+                        {kHeightsPng, &MapParts::heights, parts.heights, map.cols + 1, map.rows + 1, {}}};
+  for (Picture& p : pictures) {
+    const fs::path path = folder / p.name;
+    p.encoded = p.wanted ? readPicture(path) : EncodedPicture{{}, readPictureHeaderOf(path)};
+    checkKind(p.encoded.header, path, p.part == &MapParts::heights);
+    checkSize(p.encoded.header, path, p.width, p.height);
   }
+  const std::size_t cells = std::size_t(map.rows) * std::size_t(map.cols);
+  if (parts.levels) map.levels.resize(cells);
+  if (parts.landMask) map.landMask.resize(cells);
+  if (parts.heights) map.grid.resize(std::size_t(map.rows + 1) * std::size_t(map.cols + 1));
+  std::exception_ptr failures[3];
+  png::runJobs(3, 3, [&](std::size_t i) {
+    const Picture& p = pictures[i];
+    if (!p.wanted) return;
+    const std::string name = displayName(folder / p.name);
+    try {
+      if (p.part == &MapParts::heights) {
+        decodeHeightsInto(p.encoded, name, map.grid);
+      } else {
+        (p.part == &MapParts::levels ? map.levels : map.landMask) = decodeGray8(p.encoded, name).pixels;
+      }
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  if (parts.levels && parts.landMask) checkLandMask(map, folder / kLandPng);
   return map;
 }
 
-std::vector<MapFile> encodeMap(const MapData& map) {
+std::vector<std::uint8_t> encodeMapFile(const MapData& map, const MapFileName& file) {
+  // By the part, not the name's address: each file may have its own copy
+  // of a name's characters.
+  if (file.part == &MapParts::heights) return encodeHeightsPng(map.cols + 1, map.rows + 1, map.grid);
+  if (file.part == &MapParts::levels) return encodeGray8Png({map.cols, map.rows, map.levels}, png::PictureKind::Levels);
+  if (file.part == &MapParts::landMask) {
+    return encodeGray8Png({map.cols, map.rows, map.landMask}, png::PictureKind::LandMask);
+  }
   json doc = {{"rows", map.rows},
               {"cols", map.cols},
               {"heightRange", map.heightRange},
@@ -148,17 +196,14 @@ std::vector<MapFile> encodeMap(const MapData& map) {
     if (!isKnownKey(key)) doc[key] = json::parse(value);
   }
   const std::string text = doc.dump(2) + "\n";
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
 
-  Gray16 heights{map.cols + 1, map.rows + 1, std::vector<std::uint16_t>(map.grid.size())};
-  for (std::size_t i = 0; i < map.grid.size(); ++i) {
-    heights.pixels[i] = static_cast<std::uint16_t>(std::int32_t(map.grid[i]) + kHeightOffset);
-  }
-  std::vector<MapFile> files;
-  files.push_back({kMapJson, std::vector<std::uint8_t>(text.begin(), text.end())});
-  files.push_back({kHeightsPng, encodeGray16Png(heights)});
-  files.push_back({kLevelsPng, encodeGray8Png({map.cols, map.rows, map.levels})});
-  files.push_back({kLandPng, encodeGray8Png({map.cols, map.rows, map.landMask})});
-  return files;
+std::uint64_t mapFileLimit(const MapData& map, const MapFileName& file) {
+  if (!file.part) return kMapJsonLimit;
+  const std::uint64_t pixels = file.part == &MapParts::heights ? std::uint64_t(map.rows + 1) * std::uint64_t(map.cols + 1)
+                                                        : std::uint64_t(map.rows) * std::uint64_t(map.cols);
+  return encodedSizeLimit(pixels);
 }
 
 }  // namespace qz::tool

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "map/map_data.hpp"
@@ -25,17 +26,30 @@ inline constexpr const char* kHeightsPng = "heights.png";
 
 // Reads and cross-checks a map folder; throws ToolError naming the file at
 // fault when a file is missing, malformed or disagrees with the others.
+// Only the pictures in `parts` are decoded (on a thread each); the others'
+// headers are checked against map.json and their buffers left empty. The
+// land mask is checked against the levels when both are read.
 // It neither locks nor recovers the folder: store/map_store.hpp opens maps.
-MapData loadMap(const std::filesystem::path& folder);
+MapData loadMap(const std::filesystem::path& folder, MapParts parts = MapParts::all());
 // map.json alone, checked as loadMap checks it; the buffers stay empty.
 MapData readMapDescription(const std::filesystem::path& folder);
 
-// The map's four files, named and encoded, map.json first.
-struct MapFile {
+// The map's four file names, map.json first, and which part each holds
+// (none for map.json).
+struct MapFileName {
   const char* name;
-  std::vector<std::uint8_t> bytes;
+  std::optional<bool MapParts::*> part;
 };
-std::vector<MapFile> encodeMap(const MapData& map);
+inline constexpr MapFileName kMapFileNames[] = {{kMapJson, std::nullopt},
+                                                {kHeightsPng, &MapParts::heights},
+                                                {kLevelsPng, &MapParts::levels},
+                                                {kLandPng, &MapParts::landMask}};
+
+// One of the map's files encoded: map.json, or the picture of a part.
+std::vector<std::uint8_t> encodeMapFile(const MapData& map, const MapFileName& file);
+
+// The most bytes a map file may take: what the reader accepts.
+std::uint64_t mapFileLimit(const MapData& map, const MapFileName& file);
 
 bool isMapFolder(const std::filesystem::path& folder);
 

@@ -1,6 +1,9 @@
 #include "store/map_store.hpp"
 
+#include <algorithm>
 #include <ostream>
+#include <span>
+#include <vector>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -14,7 +17,10 @@ namespace fs = std::filesystem;
 namespace qz::tool {
 namespace {
 
-constexpr const char* kMapFiles[] = {kMapJson, kHeightsPng, kLevelsPng, kLandPng};
+// The folder a new map NAME is written into before it is renamed NAME.
+fs::path newFolderStaging(const fs::path& folder) {
+  return folder.parent_path() / (std::string(kStagingFolder) + "-" + folder.filename().string());
+}
 
 bool isToolsOwn(const fs::path& name) {
   return name == kStagingFolder || name == kCommitFolder || name == kLockName;
@@ -34,8 +40,8 @@ void removeTree(const fs::path& path) {
 // Step 3 of a write: every file still in .qzmap-commit over its name.
 void finishCommit(const fs::path& folder) {
   const fs::path commit = folder / kCommitFolder;
-  for (const char* name : kMapFiles) {
-    if (isThere(commit / name)) renameOver(commit / name, folder / name);
+  for (const MapFileName& file : kMapFileNames) {
+    if (isThere(commit / file.name)) renameOver(commit / file.name, folder / file.name);
   }
   syncFolder(folder);
   removeEntry(commit);
@@ -76,16 +82,26 @@ void lockOrRefuse(FolderLock& lock, const fs::path& folder, FolderLock::Kind kin
   }
 }
 
-void makeMissingFolder(const fs::path& folder, bool parents) {
+void makeParents(const fs::path& folder, bool parents) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return;
-  if (isThere(folder)) throw ToolError(displayName(folder), "exists and is not a map folder; not replaced");
   if (parents && folder.has_parent_path()) {
     fs::create_directories(folder.parent_path(), ec);
     if (ec) throw ToolError(displayName(folder.parent_path()), "cannot be created: " + ec.message());
   }
-  makeFolder(folder);
-  syncFolder(folder.has_parent_path() ? folder.parent_path() : fs::path("."));
+}
+
+fs::path parentOf(const fs::path& folder) { return folder.has_parent_path() ? folder.parent_path() : fs::path("."); }
+
+// Whether path holds exactly these bytes.
+bool holds(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+  try {
+    const std::vector<std::uint8_t> there = readFileAtMost(path, bytes.size(), "the file");
+    return std::equal(there.begin(), there.end(), bytes.begin(), bytes.end());
+  } catch (const ToolError&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -95,7 +111,13 @@ OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes, con
   std::error_code ec;
   if (access == Access::create) {
     checkMapOutputPlace(folder_, write.parents);
-    makeMissingFolder(folder_, write.parents);
+    if (!isThere(folder_)) {
+      openNewFolder(notes, write.parents);
+      return;
+    }
+    if (!fs::is_directory(folder_, ec)) {
+      throw ToolError(displayName(folder_), "exists and is not a map folder; not replaced");
+    }
   } else if (!isThere(folder_)) {
     throw ToolError(displayName(folder_), "no such map folder");
   } else if (!fs::is_directory(folder_, ec)) {
@@ -116,13 +138,67 @@ OpenMap::OpenMap(const fs::path& folder, Access access, std::ostream& notes, con
   }
 }
 
-void OpenMap::save(const MapData& map) {
-  const std::vector<MapFile> files = encodeMap(map);
+// The folder beside the map to be, locked; one a killed run left is
+// removed first.
+void OpenMap::openNewFolder(std::ostream& notes, bool parents) {
+  makeParents(folder_, parents);
+  const fs::path staging = newFolderStaging(folder_);
+  const auto inUse = [&] {
+    return MapInUse(displayName(folder_), "is in use by another qzmap (try again when it is done)");
+  };
+  if (isThere(staging)) {
+    if (!lock_.tryLock(staging, FolderLock::Kind::exclusive)) throw inUse();
+    lock_.unlock();
+    removeTree(staging);
+    syncFolder(parentOf(folder_));
+    notes << "recovered " << displayName(folder_) << ": removed an unfinished new map\n";
+  }
+  makeFolder(staging);
+  if (!lock_.tryLock(staging, FolderLock::Kind::exclusive)) throw inUse();
+  newFolder_ = staging;
+}
+
+OpenMap::~OpenMap() {
+  if (!newFolder_) return;
+  lock_.unlock();
+  std::error_code ignored;
+  fs::remove_all(*newFolder_, ignored);
+}
+
+void OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs::path>& unchangedIn) {
+  if (newFolder_) {
+    // The whole map into the folder beside it, then one rename makes it.
+    for (const MapFileName& file : kMapFileNames) {
+      const bool encoded = !file.part || changed.*(*file.part) || !unchangedIn;
+      writeFileDurably(*newFolder_ / file.name,
+                       encoded ? encodeMapFile(map, file)
+                               : readFileAtMost(*unchangedIn / file.name, mapFileLimit(map, file), "a map file"));
+    }
+    syncFolder(*newFolder_);
+    lock_.unlock();  // on Windows the lock's file inside would keep the folder from moving
+    renameOver(*newFolder_, folder_);
+    newFolder_.reset();
+    syncFolder(parentOf(folder_));
+    return;
+  }
+  const bool inPlace = unchangedIn && *unchangedIn == folder_;
   const fs::path staging = folder_ / kStagingFolder;
   const fs::path commit = folder_ / kCommitFolder;
+  bool staged = false;
   try {
-    makeFolder(staging);
-    for (const MapFile& file : files) writeFileDurably(staging / file.name, file.bytes);
+    // One file at a time, so one encoded file is held at once.
+    for (const MapFileName& file : kMapFileNames) {
+      const bool encoded = !file.part || changed.*(*file.part) || !unchangedIn;
+      if (!encoded && inPlace) continue;
+      const std::vector<std::uint8_t> bytes =
+          encoded ? encodeMapFile(map, file)
+                  : readFileAtMost(*unchangedIn / file.name, mapFileLimit(map, file), "a map file");
+      if (holds(folder_ / file.name, bytes)) continue;
+      if (!staged) makeFolder(staging);
+      staged = true;
+      writeFileDurably(staging / file.name, bytes);
+    }
+    if (!staged) return;
     syncFolder(staging);
     renameOver(staging, commit);
   } catch (...) {
@@ -158,14 +234,16 @@ void editMap(const fs::path& folder, const std::optional<fs::path>& out, const M
   MapData map;
   if (isEditInPlace(folder, out)) {
     OpenMap open(folder, OpenMap::Access::edit, notes);
-    map = open.load();
-    edit(map);
-    open.save(map);
+    map = open.load(edit.reads);
+    edit.apply(map);
+    open.save(map, edit.changes, open.folder());
   } else {
     checkMapTarget(target, write);
-    map = OpenMap(folder, OpenMap::Access::read, notes).load();
-    edit(map);
-    OpenMap(target, OpenMap::Access::create, notes, write).save(map);
+    // The source stays locked until its unchanged files are copied.
+    const OpenMap source(folder, OpenMap::Access::read, notes);
+    map = source.load(edit.reads);
+    edit.apply(map);
+    OpenMap(target, OpenMap::Access::create, notes, write).save(map, edit.changes, source.folder());
   }
   reportWritten(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }

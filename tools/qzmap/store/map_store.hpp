@@ -9,9 +9,16 @@
 //      map; the map folder is flushed;
 //   3. each file is renamed from .qzmap-commit over its name in the map,
 //      the map folder is flushed, and the empty .qzmap-commit is removed.
-// Opening a map first finishes step 3 of a .qzmap-commit that is there
-// (roll forward) and removes a .qzmap-new (roll back), so a map is read as
-// the whole old or the whole new one whenever the writer stopped.
+// Only the files whose bytes change are written (an edit in place that
+// changes nothing writes nothing). Opening a map first finishes step 3 of
+// a .qzmap-commit that is there (roll forward) and removes a .qzmap-new
+// (roll back), so a map is read as the whole old or the whole new one
+// whenever the writer stopped.
+//
+// A map made in a folder that does not exist yet is written whole into
+// .qzmap-new-NAME beside it, which is renamed NAME once complete: a
+// generate or import that fails or is killed leaves no folder NAME (a
+// killed one leaves .qzmap-new-NAME, which the next run on NAME removes).
 #pragma once
 
 #include <filesystem>
@@ -56,14 +63,27 @@ class OpenMap {
   OpenMap(const std::filesystem::path& folder, Access access, std::ostream& notes,
           const MapWrite& write = {});
 
+  ~OpenMap();
+  OpenMap(const OpenMap&) = delete;
+  OpenMap& operator=(const OpenMap&) = delete;
+
   const std::filesystem::path& folder() const { return folder_; }
-  MapData load() const { return loadMap(folder_); }
+  MapData load(MapParts parts = MapParts::all()) const { return loadMap(folder_, parts); }
   // map.json alone: the size, height range, sea level and seed, no buffers.
   MapData describe() const { return readMapDescription(folder_); }
-  void save(const MapData& map);
+  // Writes map.json and the pictures of `changed` from map; the other
+  // pictures are taken as they are in the map folder `unchangedIn` (left
+  // untouched when that is this one). A file is written only when its bytes
+  // differ from the file already there.
+  void save(const MapData& map, MapParts changed = MapParts::all(),
+            const std::optional<std::filesystem::path>& unchangedIn = std::nullopt);
 
  private:
+  void openNewFolder(std::ostream& notes, bool parents);
+
   std::filesystem::path folder_;
+  // A map being made where no folder was: its files go here first.
+  std::optional<std::filesystem::path> newFolder_;
   FolderLock lock_;
 };
 
@@ -81,7 +101,9 @@ void saveMap(const MapData& map, const std::filesystem::path& folder);
 // Reads the map, applies edit and writes the result to `out` (default: the
 // map itself; another map as `write` allows), in place holding the map's
 // lock from the read to the end of the write, so no other edit comes in
-// between; then reports "wrote" with `what`, the map's size and sea level.
+// between. Only the files the edit needs are read, only those it changes
+// are written. Then reports "wrote" with `what`, the map's size and sea
+// level.
 void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
              const MapWrite& write, std::ostream& notes, const std::string& what,
              const MapEdit& edit);

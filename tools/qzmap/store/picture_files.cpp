@@ -9,6 +9,12 @@
 namespace qz::tool {
 namespace {
 
+// Enough for any header the tool reads: a PNG's is 33 bytes, a PGM's
+// numbers may come after comments.
+constexpr std::size_t kHead = std::size_t{1} << 16;
+
+}  // namespace
+
 // The header is read before the rest of the file, so that a file no
 // picture of a map could be is refused before it is read whole.
 EncodedPicture readPicture(const std::filesystem::path& path) {
@@ -17,12 +23,8 @@ EncodedPicture readPicture(const std::filesystem::path& path) {
   InputFile file(path);
   if (file.size() && *file.size() > maxBytes) refuseLargerThan(path, maxBytes, anyPicture, *file.size());
   EncodedPicture picture;
-  constexpr std::size_t kHead = std::size_t{1} << 16;
+  if (file.size()) picture.bytes.reserve(std::size_t(*file.size()));
   file.readUpTo(picture.bytes, kHead);
-  if (picture.bytes.size() == kHead && sizeMayComeLater(picture.bytes) &&
-      !readRestAtMost(file, picture.bytes, maxBytes)) {
-    refuseLargerThan(path, maxBytes, anyPicture, 0);
-  }
   picture.header = readPictureHeader(picture.bytes, displayName(path));
   const PictureHeader& h = picture.header;
   const std::uint64_t limit = encodedSizeLimit(std::uint64_t(h.width) * std::uint64_t(h.height));
@@ -32,7 +34,12 @@ EncodedPicture readPicture(const std::filesystem::path& path) {
   return picture;
 }
 
-}  // namespace
+PictureHeader readPictureHeaderOf(const std::filesystem::path& path) {
+  InputFile file(path);
+  std::vector<std::uint8_t> head;
+  file.readUpTo(head, kHead);
+  return readPictureHeader(head, displayName(path));
+}
 
 Gray8 readPictureAsGray(const std::filesystem::path& path) {
   return decodeAsGray(readPicture(path), displayName(path));

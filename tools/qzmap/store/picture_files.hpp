@@ -10,6 +10,12 @@
 
 namespace qz::tool {
 
+// The file's bytes and header, checked as above; not decoded.
+EncodedPicture readPicture(const std::filesystem::path& path);
+
+// The header alone, from the file's first bytes.
+PictureHeader readPictureHeaderOf(const std::filesystem::path& path);
+
 // Any picture as one byte per pixel (decodeAsGray).
 Gray8 readPictureAsGray(const std::filesystem::path& path);
 

@@ -14,9 +14,10 @@ traced() {  # traced TRACE ARGS...: qzmap under strace
 }
 small_map m
 traced sea.trace sea "$PWD/m" --level 90
-"$checker" write sea.trace "$PWD/m" || fail "sea's write is out of order"
+"$checker" write sea.trace "$PWD/m" map.json land.png || fail "sea's write is out of order"
 traced invert.trace run "$PWD/m" invert flip
-"$checker" write invert.trace "$PWD/m" || fail "run's write is out of order"
+"$checker" write invert.trace "$PWD/m" heights.png levels.png land.png ||
+  fail "run's write is out of order"
 # A reader that finds a committed write carries it through step 3.
 ok invert m --out new
 mkdir m/.qzmap-commit && cp new/* m/.qzmap-commit/

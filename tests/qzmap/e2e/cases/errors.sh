@@ -44,7 +44,7 @@ expect_error 1 "\"seaLevel\" is 999, not in 0..255" flip bad6
 
 # A failed edit leaves the map as it was; unrelated folders are not replaced.
 cp -r bad1 bad1.before
-expect_error 1 "disagrees" invert bad1
+expect_error 1 "disagrees" flip bad1
 diff -r bad1 bad1.before >/dev/null || fail "a failed edit changed bad1"
 mkdir -p keep && echo precious >keep/note.txt
 expect_error 1 "keep: exists and is not a map folder" generate keep --size 256

@@ -10,7 +10,7 @@ while IFS='|' read -r file reason; do
   [ "$rc" -eq 1 ] && [[ $err == *"$reason"* ]] || fail "import $file: exited $rc: '$err', wanted '$reason'"
   [ "$ms" -lt 2000 ] || fail "import $file took $ms ms"
 done <<'TABLE'
-/dev/zero|/dev/zero: is not an image (unknown image type)
+/dev/zero|/dev/zero: is not an image (unknown image type
 big.bin|big.bin: is 2.0 GiB, more than any picture of a map can be (at most 145.1 MiB)
 huge.png|huge.png: is 100000 x 100000 pixels, more than any map needs
 empty.png|empty.png: has no pixels (its header says 0 x 0 pixels)

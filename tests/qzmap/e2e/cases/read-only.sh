@@ -9,7 +9,7 @@ else
 fi
 ok info ro/m
 ok preview ro/m p.png --width 16 --height 16
-for cmd in "invert ro/m" "sea ro/m --level 3" "generate ro/m --size 256 --force" "generate ro/new --size 256" \
+for cmd in "invert ro/m" "sea ro/m --level 3" "generate ro/m --size 256 --seed 1 --force" "generate ro/new --size 256" \
            "preview rw/m ro/p.png --width 16 --height 16"; do
   expect_error 1 "" $cmd
   [[ $err =~ Read-only\ file\ system|Permission\ denied|write\ protected|Access\ denied ]] ||

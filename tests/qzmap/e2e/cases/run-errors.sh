@@ -31,7 +31,7 @@ TABLE
 # Failures once running leave it as it was too: a map that cannot be read,
 # an --out that is no map folder.
 cp -a m bad && cp m/levels.png bad/land.png && cp -a bad bad.before
-expect_error 1 "land.png: disagrees with levels.png" run bad invert preview p.png -W 16 -H 16
+expect_error 1 "land.png: disagrees with levels.png" run bad flip preview p.png -W 16 -H 16
 diff -r bad bad.before >/dev/null || fail "a failed run changed bad"
 mkdir -p keep && echo precious >keep/note.txt
 expect_error 1 "keep: exists and is not a map folder" run m -o keep flip preview p.png -W 16 -H 16

@@ -17,8 +17,9 @@ limit=""
 exec 3>&-
 wait $writer || fail "the paused run failed: $(cat a.txt)"
 same_map m expected || fail "the paused run's map is not the expected one"
-# And a paused single edit keeps a run out.
-QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap_hooked" flip m <go >b.txt 2>&1 &
+# And a paused single edit keeps a run out (sea, which changes this map:
+# its rows are all alike, so a flip would write nothing).
+QZMAP_TEST_STOP_AT_STEP=2:wait "${tool_env[@]}" $runner "$qzmap_hooked" sea m --level 30 <go >b.txt 2>&1 &
 writer=$!
 exec 3>go
 for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-new ] && break; sleep 0.05; done
@@ -27,7 +28,7 @@ expect_error 1 "m: is in use by another qzmap" run m invert preview p.png -W 16 
 limit=""
 [ ! -e p.png ] || fail "a refused run wrote its picture"
 exec 3>&-
-wait $writer || fail "the paused flip failed: $(cat b.txt)"
-ok flip expected
-same_map m expected || fail "the paused flip's map is not the expected one"
+wait $writer || fail "the paused sea failed: $(cat b.txt)"
+ok sea expected --level 30
+same_map m expected || fail "the paused sea's map is not the expected one"
 no_leftovers

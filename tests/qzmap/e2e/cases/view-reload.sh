@@ -17,25 +17,26 @@ done
 echo "read again ${waits[0]} and ${waits[1]} ms after each sea"
 [ "${waits[0]}" -le 1000 ] || [ "${waits[1]}" -le 1000 ] || fail "read again ${waits[*]} ms after the seas"
 until_picture reloaded.xwd differs first.xwd
-# A writer paused between putting map.json and heights.png in place (step
-# 18) holds the map: the view reads nothing until it is done.
+# A writer paused between putting map.json and land.png in place (step 12:
+# sea writes only those two, and from 90 to 100 this map's land changes)
+# holds the map: the view reads nothing until it is done.
 mkfifo go
-QZMAP_TEST_STOP_AT_STEP=18:wait "${tool_env[@]}" $runner "$qzmap_hooked" sea m --level 60 <go >writer.txt 2>&1 &
+QZMAP_TEST_STOP_AT_STEP=12:wait "${tool_env[@]}" $runner "$qzmap_hooked" sea m --level 100 <go >writer.txt 2>&1 &
 writer=$!
 exec 3>go
-for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-commit ] && [ "$(sea_level m)" = 60 ] && break; sleep 0.05; done
-[ "$(sea_level m)" = 60 ] || fail "the paused writer never put map.json in place"
+for ((i = 0; i < 200; i++)); do [ -e m/.qzmap-commit ] && [ "$(sea_level m)" = 100 ] && break; sleep 0.05; done
+[ "$(sea_level m)" = 100 ] || fail "the paused writer never put map.json in place"
 sleep 1
 [[ $(title) == *"sea level 90 - read again - "* ]] || fail "read a half-written map: $(title)"
 exec 3>&-
 wait $writer || fail "the paused writer failed: $(cat writer.txt)"
-until_title ', sea level 60 - read again - '
+until_title ', sea level 100 - read again - '
 # Unsaved edits are kept over another writer's map, and the title says so;
 # undone, they let it in.
 key i
-until_title '^qzmap view m \(unsaved\) - .*, sea level 60 - inverted - '
+until_title '^qzmap view m \(unsaved\) - .*, sea level 100 - inverted - '
 ok sea m --level 70
-until_title '^qzmap view m \(unsaved\) - .*, sea level 60 - changed on disk, not read: s saves over it - '
+until_title '^qzmap view m \(unsaved\) - .*, sea level 100 - changed on disk, not read: s saves over it - '
 grep -q "m: changed on disk; the view keeps its unsaved edits" view.err || fail "view.err: $(cat view.err)"
 key u
 until_title '^qzmap view m - .*, sea level 70 - read again - '

@@ -8,10 +8,11 @@ add_others old
 before=$(others old)
 view_tool=$qzmap_hooked
 kept_old=0 kept_new=0
-# Steps of a save: 1 .qzmap-new made, 2-13 its four files, 14 its flush,
-# 15 the commit's rename, 16 the folder's flush, 17-20 the files put in
-# place, 21-23 flush, .qzmap-commit removed, flush.
-for n in 1 4 14 15 16 18 22; do
+# Steps of a save, which writes only the files that change (an inversion
+# leaves map.json as it is): 1 .qzmap-new made, 2-10 its three files, 11
+# its flush, 12 the commit's rename, 13 the folder's flush, 14-16 the files
+# put in place, 17-19 flush, .qzmap-commit removed, flush.
+for n in 1 4 11 12 13 15 18; do
   rm -rf m && cp -a old m
   export QZMAP_TEST_STOP_AT_STEP=$n
   open_view m || continue
