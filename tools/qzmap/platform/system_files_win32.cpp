@@ -89,9 +89,33 @@ void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
   writeFlushAndClose(file, path, produce);
 }
 
+namespace {
+
+// Windows refuses to replace a file while any handle is open on it, even
+// one that shares deletion: another program that only looks (a viewer
+// reading a file's identity, an indexer, a virus scanner) makes a rename
+// fail for a moment. Such a refusal is tried again for up to a second.
+bool moveReplacing(const fs::path& from, const fs::path& to) {
+  constexpr int kTries = 100;
+  for (int i = 1;; ++i) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    const bool momentary = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    if (!momentary || i == kTries) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(10);
+  }
+}
+
+}  // namespace
+
 void renameOver(const fs::path& from, const fs::path& to) {
   beforeWriteStep();
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!moveReplacing(from, to)) {
     const std::string reason = reasonFor(GetLastError());
     throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
   }
