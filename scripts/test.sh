@@ -29,9 +29,9 @@ step "Win32 build and tests under Wine"
 # Google Benchmark for mingw, cross-built once, so the DLL's benchmark
 # programs are built and smoke-tested here too.
 gbench=$(./scripts/build-mingw-benchmark.sh)
-# GLFW for qzmap view's window, cross-built the same way for each tree.
+# GLFW for qzmap view's window, cross-built the same way. Only the 32-bit
+# tree builds the tool.
 glfw32=$(./scripts/build-mingw-glfw.sh mingw-i686.cmake)
-glfw64=$(./scripts/build-mingw-glfw.sh mingw-x86_64.cmake)
 # cross_tree TREE TOOLCHAIN CTEST_JOBS [CMAKE_ARG...]: configures and builds
 # build/TREE, then runs its suites under Wine.
 cross_tree() {
@@ -48,4 +48,4 @@ cross_tree win32 mingw-i686.cmake 2 -Dbenchmark_DIR="$gbench/lib/cmake/benchmark
   -Dglfw3_DIR="$glfw32/lib/cmake/glfw3"
 
 step "64-bit Windows build and tests under wine64"
-cross_tree win64 mingw-x86_64.cmake 2 -Dglfw3_DIR="$glfw64/lib/cmake/glfw3"
+cross_tree win64 mingw-x86_64.cmake 2
