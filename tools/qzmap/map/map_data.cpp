@@ -21,8 +21,12 @@ std::optional<std::string> sideProblem(std::int64_t side) {
   if (side < 1) return "has no cells (sides from 1 to " + std::to_string(kMaxSide) + ")";
   if (side > kMaxSide) {
     // The same bound in every build, so that a map opens in the 32-bit tool too.
-    return "is above " + std::to_string(kMaxSide) +
-           ", the largest side qzmap makes or reads (in every build, the 32-bit one included)";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+    // plus a temporary string here.
+    std::string problem = "is above ";
+    problem += std::to_string(kMaxSide);
+    problem += ", the largest side qzmap makes or reads (in every build, the 32-bit one included)";
+    return problem;
   }
   return std::nullopt;
 }
