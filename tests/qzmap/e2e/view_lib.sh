@@ -58,8 +58,15 @@ view_ended() {
   wait "$view_pid"
   view_rc=$?
 }
+# Under Wine a key sent while the window is still taking the focus can be
+# lost: Escape is sent again, up to three times, before the view is called
+# stuck.
 close_view() {
-  key Escape
+  local try i
+  for try in 1 2 3; do
+    key Escape
+    for i in $(seq 30); do kill -0 "$view_pid" 2>/dev/null || break 2; sleep 0.1; done
+  done
   view_ended
   [ "$view_rc" -eq 0 ] || fail "qzmap view exited $view_rc: $(cat view.err)"
 }
