@@ -17,7 +17,7 @@
 namespace qz::png {
 
 // Exactly one gray channel of 1, 2, 4 or 8 bits and no transparency
-// (lower depths scaled to 0..255, as the PNG specification scales them).
+// (lower depths scaled to 0..255, as the PNG format scales them).
 Gray8 decodeGray8(std::span<const std::uint8_t> file, std::uint64_t maxPixels);
 
 // Exactly one gray channel of 16 bits and no transparency.

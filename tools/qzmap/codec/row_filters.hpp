@@ -23,7 +23,7 @@ const char* filterName(RowFilter filter);
 // picture (all zeros above the first row), pixelBytes the distance to the
 // byte of the same sample one pixel to the left (at least 1). out gets
 // 1 + cur.size() bytes: the filter type, then the filtered bytes.
-// Adaptive chooses, as libpng and the PNG specification suggest, the filter
+// Adaptive chooses, as libpng and the PNG format suggest, the filter
 // whose bytes taken as signed have the smallest sum of magnitudes (the lower
 // type on a tie); scratch holds its trials.
 class RowFilterer {
