@@ -24,7 +24,9 @@ EncodedPicture encoded(std::vector<std::uint8_t> bytes) {
   picture.header = readPictureHeader(picture.bytes, "p");
   return picture;
 }
-EncodedPicture encoded(const std::string& text) { return encoded(std::vector<std::uint8_t>(text.begin(), text.end())); }
+EncodedPicture encoded(const std::string& text) {
+  return encoded(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
 
 // Heights come from one gray channel of two bytes a sample, in either
 // format; the PGM's maximum travels with its samples.

@@ -36,7 +36,8 @@ PngSpec rgb16() {
 }
 // 16-bit gray with alpha; 16-bit RGBA.
 PngSpec grayAlpha16() {
-  return {2, 2, 16, 4, false, {0x12, 0xFF, 0, 0, 0xAB, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0x00, 0x01, 0, 7}, {}, {}};
+  return {2, 2, 16, 4, false,
+          {0x12, 0xFF, 0, 0, 0xAB, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0x00, 0x01, 0, 7}, {}, {}};
 }
 PngSpec rgba16() { return {1, 1, 16, 6, false, {0x12, 0xFF, 0xAB, 0x00, 0xFF, 0xFF, 0, 0}, {}, {}}; }
 PngSpec palette() { return {2, 2, 8, 3, false, {0, 1, 1, 0}, {255, 0, 0, 10, 20, 30}, {0, 255}}; }
@@ -144,7 +145,8 @@ TEST(HeightDecoder, TakesSixteenBitGrayWithAlphaOrTrnsLeavingThemUnread) {
     EXPECT_EQ(heights.ignored, c.ignored) << c.name;
   }
   const auto decode = [](std::span<const std::uint8_t> f, std::uint64_t m) { decodeGrayHeights(f, m); };
-  for (const PngSpec& spec : {gray8(), gray4(), grayAlpha(), withTrns(gray8()), rgb16(), rgba16(), rgb8(), palette()}) {
+  for (const PngSpec& spec :
+       {gray8(), gray4(), grayAlpha(), withTrns(gray8()), rgb16(), rgba16(), rgb8(), palette()}) {
     EXPECT_EQ(refusal(decode, referenceEncode(spec)), "is not a 16-bit grayscale image")
         << spec.bitDepth << "/" << spec.colourType;
   }

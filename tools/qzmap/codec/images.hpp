@@ -56,7 +56,7 @@ Gray8 decodeAsGray(const EncodedPicture& picture, const std::string& name);
 // PNG (an alpha channel or a transparent gray, the usual nodata mark, left
 // unread) or a PGM of a maximum above 255 (two bytes a sample).
 struct HeightPicture {
-  Gray16 samples;              // as the file has them: 0 ... maxSample
+  Gray16 samples;                   // as the file has them: 0 ... maxSample
   std::uint16_t maxSample = 65535;  // the PGM's maximum; 65535 for a PNG
   const char* ignored = nullptr;    // what was left unread: "its alpha channel", ...
 };
