@@ -300,7 +300,12 @@ RunStep parseStep(const std::vector<std::string>& words, std::size_t index) {
   parser->allow_extras();  // refused below, with the words as typed
   std::vector<std::string> reversed(words.rbegin(), words.rend() - 1);  // as CLI11 wants them
   try {
-    refuseUnknownOptions(*parser, {words.begin() + 1, words.end()}, step.name);
+    // -o of run, typed after a step, is told where it goes.
+    const std::vector<std::string> own(words.begin() + 1, words.end());
+    if (const auto unknown = firstUnknownOption(*parser, own); unknown && isOutOption(*unknown)) {
+      refuseExtras(step, {*unknown});
+    }
+    refuseUnknownOptions(*parser, own, step.name);
     parser->parse(reversed);
     if (!parser->remaining().empty()) refuseExtras(step, parser->remaining());
     if (step.kind == StepKind::sea) checkSeaTarget(step.edit.sea);

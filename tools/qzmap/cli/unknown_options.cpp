@@ -52,22 +52,28 @@ std::vector<std::string> optionNames(const CLI::App& cmd) {
   return names;
 }
 
-void refuseUnknownOptions(const CLI::App& cmd, const std::vector<std::string>& words,
-                          const std::string& label, std::size_t positionals) {
+std::optional<std::string> firstUnknownOption(const CLI::App& cmd,
+                                              const std::vector<std::string>& words,
+                                              std::size_t positionals) {
   std::size_t seen = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word == "--") return;
+    if (word == "--") break;
     if (!looksLikeOption(word)) {
-      if (++seen >= positionals) return;
+      if (++seen >= positionals) break;
       continue;
     }
     const CLI::Option* option = optionOf(cmd, word);
-    if (!option) {
-      const std::string typed = word.substr(0, word.find('='));
-      throw UsageError(typed, "is not an option of " + label + didYouMean(typed, optionNames(cmd)));
-    }
+    if (!option) return word.substr(0, word.find('='));
     if (takesNextWord(*option, word)) ++i;
+  }
+  return std::nullopt;
+}
+
+void refuseUnknownOptions(const CLI::App& cmd, const std::vector<std::string>& words,
+                          const std::string& label, std::size_t positionals) {
+  if (const auto typed = firstUnknownOption(cmd, words, positionals)) {
+    throw UsageError(*typed, "is not an option of " + label + didYouMean(*typed, optionNames(cmd)));
   }
 }
 
