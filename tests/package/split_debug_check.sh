@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The installed shared library is stripped, and its debug information lies
+# An installed program or shared library is stripped, and its debug information lies
 # where its .gnu_debuglink says, with the same build id, as gdb finds it.
-# usage: split_debug_check.sh LIBRARY DEBUG_FILE
+# usage: split_debug_check.sh FILE DEBUG_FILE
 set -euo pipefail
 library=$1 debug=$2
 sections() { readelf -W -S "$1" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p'; }
