@@ -30,5 +30,7 @@ for sub in generate import invert sea flip preview view run info export; do
 done
 grep -q -- '--size' <<<"$text" && grep -q -- '--version' <<<"$text" || fail "options are not typed as --option"
 grep -n -e '](' -e '`' -e '\*\*' <<<"$text" | head -3 | grep . && fail "Markdown left in the page"
+# A man page has no links to follow: their words stay, not where they led.
+grep -n -e '\.md#' -e '\.md>' <<<"$text" | head -3 | grep . && fail "link targets left in the page"
 [ $status -eq 0 ] && echo "$(basename "$page"): NAME found, $(grep -c . <<<"$text") lines, every section of the manual"
 exit $status
