@@ -28,7 +28,10 @@ done < <(sed -n 's/^## //p' "$manual")
 for sub in generate import invert sea flip preview view run info export; do
   grep -qw -- "$sub" <<<"$text" || fail "no $sub in the page"
 done
-grep -q -- '--size' <<<"$text" && grep -q -- '--version' <<<"$text" || fail "options are not typed as --option"
+# Options as typed, not set as en dashes (as typography would make "--").
+grep -qx ' *qzmap --version' <<<"$text" || fail "the synopsis lacks 'qzmap --version'"
+grep -n -- '–[a-z]' <<<"$text" | head -3 | grep . && fail "options set with en dashes"
+grep -q -- '--size' <<<"$text" || fail "options are not typed as --option"
 grep -n -e '](' -e '`' -e '\*\*' <<<"$text" | head -3 | grep . && fail "Markdown left in the page"
 # A man page has no links to follow: their words stay, not where they led.
 grep -n -e '\.md#' -e '\.md>' <<<"$text" | head -3 | grep . && fail "link targets left in the page"
