@@ -391,8 +391,8 @@ void addImport(CLI::App& app, ImportArgs& args) {
   addNumber(cmd, "--lowest", args.lowest,
             "16-bit pictures: the height of sample 0, as export printed it (default 0)");
   addNumber(cmd, "--highest", args.highest,
-            "16-bit pictures: the height of sample 65535, as export printed it "
-            "(default: the height range - 1)");
+            "16-bit pictures: the height of the highest sample (65535, or a PGM's "
+            "maximum), as export printed it (default: the height range - 1)");
   cmd->add_flag("--cells", args.cells,
                 "heights: one sample per cell, as export --cells writes them (default: the "
                 "whole grid, one more row and column than the map has cells)");
