@@ -24,12 +24,22 @@ missing=()
 for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}" "${web_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo_cmd[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# What drives chromium in the WebAssembly package's browser test, from the
+# npm registry at the versions of the committed lock, beside that test.
+driver=$(cd "$(dirname "$0")/.." && pwd)/tests/wasm/browser
+locked=$(node -p "require('$driver/package-lock.json').packages['node_modules/playwright-core'].version")
+installed=$(node -p "require('$driver/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+if [ "$locked" != "$installed" ]; then
+  echo "setup: npm ci in $driver" >&2
+  (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
+fi
