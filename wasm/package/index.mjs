@@ -125,8 +125,8 @@ export default async function createQZRandomMap(options = {}) {
   function malloc(fn, bytes) {
     const address = bytes > 0 ? core._malloc(bytes) : 0;
     if (bytes > 0 && !address)
-      throw new RangeError(`${fn}: the map needs ${bytes} more bytes of the module's memory ` +
-                           `than it can have (${MODULE_LIMIT})`);
+      throw new RangeError(`${fn}: the module's memory cannot hold ${bytes} more bytes for ` +
+                           `this map (${MODULE_LIMIT})`);
     return address;
   }
 
