@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
     print("QZGenRandom 4096", isa, bestMilliseconds(runs, [&] {
       qz::generateSeeded({grid, mask, levels}, kSide, kSide, kSide, kSeaLevel, kSeed, isa);
     }));
+    // In place, as the export inverts a grid (and as bench_wasm.mjs calls it).
     print("QZInvertHeightMap 4096", isa, bestMilliseconds(runs, [&] {
-      qz::invertHeightMap(grid, kSide, kSide, kSide, kSeaLevel, {inverted, mask, flipped}, isa);
+      qz::invertHeightMap(grid, kSide, kSide, kSide, kSeaLevel, {grid, mask, flipped}, isa);
     }));
     print("QZMoveSeaLevel 4096", isa, bestMilliseconds(runs, [&] {
       qz::maskLevelMap(levels, kSeaLevel, mask, isa);
