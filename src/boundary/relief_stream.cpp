@@ -19,25 +19,40 @@ class ForwardingSink final {
   Sink* to_;
 };
 
-// Appends to a recording whose arrays are already reserved. Only a pointer,
-// so the preview keeps a copy of it in its loop's frame.
+// Where the next colour and vertex of a recording go: arrays sized for the
+// stream's shape (qz/relief_stream.hpp) before the first call, so a call
+// is three stores. A stream longer than that shape still lands whole, by
+// growing the arrays.
+struct RecordingCursor {
+  Recording* to;
+  std::size_t colours = 0, vertices = 0;  // floats and integers written
+
+  static void put(auto& array, std::size_t& used, auto a, auto b, auto c) {
+    if (used + 3 > array.size()) array.resize(used + 3);
+    auto* at = array.data() + used;
+    at[0] = a, at[1] = b, at[2] = c;
+    used += 3;
+  }
+};
+
+// Only a pointer, so the preview keeps a copy of it in its loop's frame.
 class RecordingSink final {
  public:
-  explicit RecordingSink(Recording& to) : to_(&to) {}
+  explicit RecordingSink(RecordingCursor& cursor) : cursor_(&cursor) {}
   void beginStrip() const {}
   void colour(float red, float green, float blue) const {
-    to_->colours.insert(to_->colours.end(), {red, green, blue});
+    RecordingCursor::put(cursor_->to->colours, cursor_->colours, red, green, blue);
   }
   void vertex(std::int32_t x, std::int32_t y, std::int32_t z) const {
-    to_->vertices.insert(to_->vertices.end(), {x, y, z});
+    RecordingCursor::put(cursor_->to->vertices, cursor_->vertices, x, y, z);
   }
   void endStrip() const {
-    to_->stripFirstVertex.push_back(static_cast<std::uint32_t>(to_->vertices.size() / 3));
-    to_->stripFirstColour.push_back(static_cast<std::uint32_t>(to_->colours.size() / 3));
+    cursor_->to->stripFirstVertex.push_back(static_cast<std::uint32_t>(cursor_->vertices / 3));
+    cursor_->to->stripFirstColour.push_back(static_cast<std::uint32_t>(cursor_->colours / 3));
   }
 
  private:
-  Recording* to_;
+  RecordingCursor* cursor_;
 };
 
 void clear(Recording& recording) {
@@ -60,18 +75,25 @@ Status record(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_
   clear(recording);
   // The shape is known before the first call (the header's stream shape),
   // so each array is allocated once; sizes below the grid's limit.
-  if (rows >= 0 && cols >= 0 && mapSizes(rows, cols)) {
+  const bool drawable = rows >= 0 && cols >= 0 && mapSizes(rows, cols) && !grid.empty();
+  if (drawable) {
     const std::size_t strips = static_cast<std::size_t>(cols);
     const std::size_t quads = strips * static_cast<std::size_t>(rows);
     recording.stripFirstVertex.reserve(strips + 1);
     recording.stripFirstColour.reserve(strips + 1);
-    recording.colours.reserve(3 * quads);
-    recording.vertices.reserve(3 * (2 * quads + 2 * strips));
+    recording.colours.resize(3 * quads);
+    recording.vertices.resize(3 * (2 * quads + 2 * strips));
   }
-  const RecordingSink sink(recording);
+  RecordingCursor cursor{&recording};
+  const RecordingSink sink(cursor);
   const Status status = drawCheckedRelief(grid, rows, cols, heightRange, seaLevel,
                                           verticalExaggeration, sink);
-  if (status != Status::drawn) clear(recording);
+  if (status != Status::drawn) {
+    clear(recording);
+  } else {
+    recording.colours.resize(cursor.colours);
+    recording.vertices.resize(cursor.vertices);
+  }
   return status;
 }
 
