@@ -75,8 +75,10 @@ Status record(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_
   clear(recording);
   // The shape is known before the first call (the header's stream shape),
   // so each array is allocated once; sizes below the grid's limit.
-  const bool drawable = rows >= 0 && cols >= 0 && mapSizes(rows, cols) && !grid.empty();
-  if (drawable) {
+  // Only for a call that is not refused: a short grid must not cost the
+  // arrays of the map its sizes claim.
+  const auto sizes = rows >= 0 && cols > 0 ? mapSizes(rows, cols) : std::nullopt;
+  if (sizes && grid.size() >= sizes->samples) {
     const std::size_t strips = static_cast<std::size_t>(cols);
     const std::size_t quads = strips * static_cast<std::size_t>(rows);
     recording.stripFirstVertex.reserve(strips + 1);

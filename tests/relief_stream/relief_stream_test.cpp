@@ -108,7 +108,9 @@ TEST(ReliefStream, StatusesMatchWhatTheLibraryDraws) {
                         {"negative cols", 9, 2, -3, 1024, 1.0f, Status::negativeSize},
                         {"grid of 2^31 bytes", 9, 32767, 32767, 1024, 1.0f, Status::mapTooLarge},
                         {"grid of 2^33 bytes", 9, 65535, 65535, 1024, 1.0f, Status::mapTooLarge},
-                        {"grid one sample short", 8, 2, 2, 1024, 1.0f, Status::gridTooSmall}}) {
+                        {"grid one sample short", 8, 2, 2, 1024, 1.0f, Status::gridTooSmall},
+                        // Refused before the arrays of 4 * 10^8 cells are made.
+                        {"grid far too small", 9, 20000, 20000, 1024, 1.0f, Status::gridTooSmall}}) {
     const std::span<const std::int16_t> span(grid.data(), c.samples);
     testing::StreamRecorder recorder;
     EXPECT_EQ(draw(span, c.rows, c.cols, c.heightRange, 0, c.exaggeration, recorder), c.status)
