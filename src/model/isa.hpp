@@ -3,8 +3,9 @@
 // where SSE2 is the floor; wider code is only ever entered after asking the
 // CPU. WebAssembly has no such question: its build chooses at compile time,
 // and runs the SSE2 kernels on SIMD128 (emscripten maps <emmintrin.h> onto
-// it) when built with -msimd128, and has no AVX2 kernels at all. Every kernel takes the instruction set it may use, so tests run each
-// one's code, the scalar one included, on any machine that has it.
+// it) when built with -msimd128, and has no AVX2 kernels at all. Every
+// kernel takes the instruction set it may use, so tests run each one's
+// code, the scalar one included, on any machine that has it.
 #pragma once
 
 #include <cstdint>
