@@ -18,6 +18,7 @@ entry=$out/package/index.mjs
 echo "wasm: $(basename "$tarball"), $(stat -c %s "$tarball") bytes packed;" \
      "QZRandomMapFuncs.wasm $(stat -c %s "$out/package/QZRandomMapFuncs.wasm") bytes"
 
+timeout 60 node tests/wasm/api_errors.mjs "$entry"
 timeout 120 node tests/wasm/known_answers.mjs "$entry" "$peer" "$checker" "$out/known-answers.report"
 # Each seed names its cases: a failure prints the case line to replay.
 for seed in 20270104 4099; do

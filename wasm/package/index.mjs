@@ -117,7 +117,7 @@ export default async function createQZRandomMap(options = {}) {
       throw new TypeError(`${fn}: refused: ${name} is null while its size says ` +
                           `${count * type.BYTES_PER_ELEMENT} bytes are to be read or written`);
     }
-    if (!(array instanceof type)) throw new TypeError(`${fn}: ${name} must be a ${type.name}`);
+    if (!(array instanceof type)) throw new TypeError(`${fn}: ${name} must be of type ${type.name}`);
     if (array.length < count)
       throw new RangeError(`${fn}: ${name} holds ${array.length} elements; the map needs ${count}`);
   }
