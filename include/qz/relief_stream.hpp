@@ -81,8 +81,9 @@ struct Recording {
 };
 
 // draw() into a Recording, without a virtual call per vertex. On any status
-// but `drawn` the recording is left empty. Throws std::bad_alloc when the
-// arrays cannot be allocated (about 40 bytes per cell).
+// but `drawn` the recording is left empty and nothing was allocated. Throws
+// std::bad_alloc when the arrays cannot be allocated (about 36 bytes per
+// cell); the Windows builds have no exceptions, and the program then ends.
 Status record(std::span<const std::int16_t> grid, std::int32_t rows, std::int32_t cols,
               std::int32_t heightRange, std::int32_t seaLevel, float verticalExaggeration,
               Recording& recording);
