@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs every package the builds, tests and demo need on Debian 12.
 # Idempotent: packages already present are skipped without touching apt.
+# lowdown writes qzmap's manual page from its manual; man-db and groff read
+# it back in the tests, and col (bsdextrautils) plain text of it.
 set -euo pipefail
 
 native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev libpng-dev pngcheck nlohmann-json3-dev zlib1g-dev libcli11-dev
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev python3 dpkg-dev pkgconf strace time jq
-  linux-perf)
+  linux-perf lowdown man-db groff-base bsdextrautils)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev)
 # wine32 and wine64 side by side: each build tree names its prefix's kind.

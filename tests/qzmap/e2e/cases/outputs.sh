@@ -158,7 +158,7 @@ else
     fail "export to /dev/stdout exited $rc, wrote other bytes or replaced the link"
   expect_error 1 "/dev/full: cannot be written: No space left on device" export m /dev/full -f raw
   mkfifo pipe.r16
-  cat pipe.r16 >from-pipe.r16 &
+  timeout 60 cat pipe.r16 >from-pipe.r16 &  # bounded, should the export never open it
   reader=$!
   ok export m pipe.r16
   wait "$reader"
