@@ -57,12 +57,13 @@ struct Scene {
 // Bytes gathered into pieces of about kGlbPieceBytes for the writer.
 class Pieces {
  public:
-  explicit Pieces(const GlbWriter& write) : write_(write) { bytes_.reserve(kGlbPieceBytes + 64); }
+  explicit Pieces(const GlbWriter& write) : write_(write), bytes_(kGlbPieceBytes + 64) {}
   template <typename T>
   void put(const T& value) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-    bytes_.insert(bytes_.end(), p, p + sizeof value);
-    if (bytes_.size() >= kGlbPieceBytes) flush();
+    static_assert(sizeof value <= 64);
+    std::memcpy(bytes_.data() + used_, &value, sizeof value);
+    used_ += sizeof value;
+    if (used_ >= kGlbPieceBytes) flush();
   }
   void putBytes(std::span<const std::uint8_t> bytes) {
     flush();
@@ -72,13 +73,14 @@ class Pieces {
     for (std::size_t i = written; i < paddedTo4(written); ++i) put(with);
   }
   void flush() {
-    if (!bytes_.empty()) write_(bytes_);
-    bytes_.clear();
+    if (used_ > 0) write_(std::span(bytes_.data(), used_));
+    used_ = 0;
   }
 
  private:
   const GlbWriter& write_;
   std::vector<std::uint8_t> bytes_;
+  std::size_t used_ = 0;
 };
 
 // The call stream's quad colours into texels: strip c is column c, its
@@ -99,7 +101,7 @@ class TexelSink final : public qz::relief::Sink {
  private:
   // The stream's channels are v / 255 exactly (the float nearest to it).
   static std::uint8_t channel(float value) {
-    const long v = std::lround(double(value) * 255.0);
+    const int v = int(double(value) * 255.0 + 0.5);
     if (v < 0 || v > 255 || float(double(v) / 255.0) != value) {
       throw ToolError("relief", "the library gave a colour channel that is no 8-bit value");
     }
@@ -293,7 +295,7 @@ void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter
   out.put(kGlbMagic), out.put(std::uint32_t{2});
   out.put(std::uint32_t(12 + 8 + jsonBytes + 8 + binBytes));
   out.put(std::uint32_t(jsonBytes)), out.put(kJsonChunk);
-  for (const char ch : json) out.put(std::uint8_t(ch));
+  out.putBytes({reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
   out.pad(json.size(), ' ');
   out.put(std::uint32_t(binBytes)), out.put(kBinChunk);
   for (const Tile& t : layout.tiles) writeTileVertices(out, scene, t);
