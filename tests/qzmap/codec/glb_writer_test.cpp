@@ -110,7 +110,9 @@ TEST(ReliefTexels, AreTheCallStreamsQuadColoursOneTexelPerCell) {
                         texels[(std::size_t(r) * cols + c) * 3 + 2]);
       }
     }
-    if (rows * cols > 100) EXPECT_GT(distinct.size(), 10u) << "the colours of a varied relief";
+    if (rows * cols > 100) {
+      EXPECT_GT(distinct.size(), 10u) << "the colours of a varied relief";
+    }
   }
 }
 
