@@ -18,12 +18,15 @@ wine_pkgs=(wine wine32:i386 wine64 xvfb xauth libgl1:i386 libglx-mesa0:i386 libg
 # The WebAssembly build and its browser test. Not Debian's npm: it conflicts
 # with the machine's Node.js, which brings its own npm.
 web_pkgs=(emscripten chromium)
+# The .glb export's checks: assimp's command-line viewer reads the mesh; the
+# validator and three.js come from npm (tests/qzmap/gltf/install.sh).
+mesh_pkgs=(assimp-utils)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
-for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}" "${web_pkgs[@]}"; do
+for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}" "${web_pkgs[@]}" "${mesh_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

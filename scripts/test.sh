@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# The .glb export's clients from npm, as their lock file pins them.
+./tests/qzmap/gltf/install.sh
 
 step() { printf '\n== %s\n' "$*"; }
 

@@ -467,22 +467,24 @@ void addInfo(CLI::App& app, InfoArgs& args) {
 
 void addExport(CLI::App& app, ExportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
-      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
+      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh, or the coloured "
+                "relief as a glTF binary");
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "FILE", args.file,
-          "file to write (.r16 or .raw, .png, .obj), or - for the standard output; a pipe or a "
+          "file to write (.r16 or .raw, .png, .obj, .glb), or - for the standard output; a pipe or a "
           "device is written as it is")
       ->required();
   cmd->add_flag("--parents", args.parents, kParentsHelp);
   cmd->add_option_function<std::string>(
          "-f,--format",
          [&args](const std::string& name) {
-           args.format = name == "raw" ? ExportFormat::raw
+           args.format = name == "raw"   ? ExportFormat::raw
                          : name == "png" ? ExportFormat::png
-                                         : ExportFormat::obj;
+                         : name == "obj" ? ExportFormat::obj
+                                         : ExportFormat::glb;
          },
-         "raw, png or obj (default: from FILE's extension)")
-      ->check(CLI::IsMember({"raw", "png", "obj"}));
+         "raw, png, obj or glb (default: from FILE's extension)")
+      ->check(CLI::IsMember({"raw", "png", "obj", "glb"}));
   cmd->add_flag_callback(
       "--cells", [&args] { args.extent = HeightExtent::cells; },
       "raw and png: one sample per cell (rows x cols) instead of the whole grid");
@@ -490,8 +492,10 @@ void addExport(CLI::App& app, ExportArgs& args) {
                   "raw: sample = height + OFFSET (default: 0, or minus the lowest height "
                   "when it is negative)");
   addNumber(cmd, "-e,--exaggeration", args.exaggeration, kExaggerations,
-            "obj: grid steps of height per level, {range} (default: the map's side / 1024, "
-            "as in preview)");
+            "obj and glb: grid steps of height per level, {range} (default: the map's side / "
+            "1024, as in preview)");
+  cmd->add_flag("--geometry-only", args.geometryOnly,
+                "glb: the surface alone, without the library's colours (no texture, no material)");
   addThreads(cmd);
   cmd->callback([&args] { runExport(args, std::cout); });
 }

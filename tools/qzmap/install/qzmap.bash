@@ -23,7 +23,7 @@ _qzmap_options() {
     view) echo "$common $picture" ;;
     run) echo "$common -o --out --force --parents --threads" ;;
     info) echo "$common --json" ;;
-    export) echo "$common --parents -f --format --cells --offset -e --exaggeration --threads" ;;
+    export) echo "$common --parents -f --format --cells --offset -e --exaggeration --geometry-only --threads" ;;
     step-sea) echo "-l --level --land" ;;
     step-preview) echo "$picture --parents" ;;
   esac
@@ -67,7 +67,7 @@ _qzmap() {
   done
   case $prev in
     -f | --format)
-      mapfile -t COMPREPLY < <(compgen -W "raw png obj" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "raw png obj glb" -- "$cur")
       return ;;
     -s | --size)
       [[ $sub == generate ]] && mapfile -t COMPREPLY < <(compgen -W "256 512 1024 2048 4096" -- "$cur")

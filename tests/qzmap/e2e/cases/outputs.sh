@@ -96,7 +96,7 @@ done <<'EOF'
 out.jpg: is not named as a PNG; preview writes PNG pictures only|preview m out.jpg
 out.JPEG: is not named as a PNG|preview m out.JPEG
 step 1 (preview): out.bmp: is not named as a PNG|run m preview out.bmp
-x.jpg: is named as a jpg file; export writes .r16 or .raw, .png and .obj|export m x.jpg
+x.jpg: is named as a jpg file; export writes .r16 or .raw, .png, .obj and .glb|export m x.jpg
 x.png: is named as a png file, but --format asks for raw|export m x.png -f raw
 x.obj: is named as a obj file, but --format asks for png|export m x.obj --format png
 EOF
