@@ -41,7 +41,7 @@ help pre|preview
 generate --si|--size
 generate m --size ""|1024 2048 256 4096 512
 generate m --sea-level ""|
-export m x.obj -f ""|obj png raw
+export m x.obj -f ""|glb obj png raw
 export m x.obj --format p|png
 sea m -|--force --help --land --level --out --parents --threads -h -l -o
 view m --t|--top
