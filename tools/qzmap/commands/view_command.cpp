@@ -49,7 +49,8 @@ void runView(const ViewArgs& args, std::ostream& out, std::ostream& notes) {
   reliefCamera(read.map, view);  // the preview's checks of the camera
   ViewSession session(lib, picture.map, std::move(read), out, notes);
   runViewWindow(draw, session,
-                {displayName(picture.map), view.width, view.height, view.exaggeration, view.angles});
+                {displayName(picture.map), view.width, view.height, view.exaggeration, view.angles},
+                notes);
   if (session.unsaved()) {
     notes << "qzmap: " << displayName(picture.map)
           << ": closed with unsaved edits; the map on disk is as it was\n";
