@@ -9,6 +9,8 @@ probe fill cell.png 1 1 200 || fail "no cell.png"
 ok import cell.png one-cell
 probe ramp row.png 40 1 || fail "no row.png"
 ok import row.png one-row
+# A window that opened would stay: bounded, it fails the case instead.
+limit="timeout 10"
 for args in "one-cell" "one-cell --top" "one-row --azimuth 90"; do
   # shellcheck disable=SC2086
   qz preview $args p.png -W $W -H $H
@@ -18,6 +20,7 @@ for args in "one-cell" "one-cell --top" "one-row --azimuth 90"; do
   expect_error 1 "$expected" view $args -W $W -H $H
   [ "$err" = "$expected" ] || fail "view $args: '$err', not '$expected'"
 done
+limit=""
 [ -z "$(xdotool search --name '^qzmap view' 2>/dev/null)" ] || fail "a window was left open"
 # One row of cells is a wall without thickness: from straight above a line.
 open_view one-row || exit 1
