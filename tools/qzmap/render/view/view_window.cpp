@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -17,12 +16,8 @@
 #include "tool_error.hpp"
 #include "render/view_camera.hpp"
 #include "render/view/drawable_limit.hpp"
+#include "render/view/gl_checks.hpp"
 #include "render/view/view_title.hpp"
-
-// GL 3.0's, which Windows' GL 1.1 header lacks.
-#ifndef GL_MAX_RENDERBUFFER_SIZE
-#define GL_MAX_RENDERBUFFER_SIZE 0x84E8
-#endif
 
 namespace qz::tool {
 namespace {
@@ -61,34 +56,6 @@ GLFWwindow* openWindow(const ViewSettings& settings, const std::string& title) {
   return window;
 }
 
-// Every error GL recorded since the last call, cleared; the first named.
-std::optional<std::string> takeGlError() {
-  std::optional<std::string> first;
-  // Bounded: a lost context may report its loss for ever.
-  for (int i = 0; i < 32; ++i) {
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) break;
-    if (first) continue;
-    if (error == GL_OUT_OF_MEMORY) {
-      first = "GL is out of memory";
-    } else {
-      char text[48];
-      std::snprintf(text, sizeof text, "GL error 0x%04X", unsigned(error));
-      first = text;
-    }
-  }
-  return first;
-}
-
-// What the current context can draw into.
-DrawableLimit glDrawableLimit() {
-  GLint viewport[2] = {0, 0}, renderbuffer = 0;
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-  takeGlError();  // a GL without framebuffer objects does not know the second
-  return drawableLimit(viewport[0], viewport[1], renderbuffer);
-}
-
 enum class Drag { none, orbit, pan };
 
 class ViewWindow {
@@ -120,9 +87,8 @@ class ViewWindow {
     glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { of(w).needFrame_ = true; });
     // A window manager keeps the window within what GL draws; without one
     // drawFrame holds it there.
-    glfwSetWindowSizeLimits(window_, GLFW_DONT_CARE, GLFW_DONT_CARE,
-                            std::min(limit_.sides.width, kMaxWindowSide),
-                            std::min(limit_.sides.height, kMaxWindowSide));
+    glfwSetWindowSizeLimits(window_, GLFW_DONT_CARE, GLFW_DONT_CARE, limit_.sides.width,
+                            limit_.sides.height);
   }
 
   ~ViewWindow() {
@@ -487,9 +453,6 @@ class ViewWindow {
     Camera camera;
     int width, height;
   };
-
-  // Far beyond any screen; GLFW takes no larger limit than an int's.
-  static constexpr std::int32_t kMaxWindowSide = 1 << 20;
 
   ViewedMap& map_;
   DrawPic3D draw_;
