@@ -143,6 +143,52 @@ TEST(ViewSession, KeepsUnsavedEditsOverAChangeOnDisk) {
   EXPECT_EQ(v.session->note(), "saved") << "its own save is not read again";
 }
 
+TEST(ViewSession, ASaveThatFailsSaysWhyOverAChangeOnDisk) {
+  Viewed v(generated(128));
+  v.session->press(MapKey::invert);
+  fs::remove_all(v.folder);
+  v.session->watch();
+  EXPECT_EQ(v.session->note(), "changed on disk, not read: s saves over it");
+  v.session->press(MapKey::save);
+  EXPECT_TRUE(v.session->unsaved()) << "the edits stay";
+  EXPECT_NE(v.session->note().find("no such map folder"), std::string::npos) << v.session->note();
+  EXPECT_NE(v.notes.str().find("qzmap: " + v.session->note() + "\n"), std::string::npos) << v.notes.str();
+  // Until the next key: then the map on disk is news again.
+  v.session->press(MapKey::seaUp);
+  EXPECT_EQ(v.session->note(), "changed on disk, not read: s saves over it");
+  // A folder made again takes the save.
+  saveMap(generated(60), v.folder);
+  v.session->press(MapKey::save);
+  EXPECT_EQ(v.session->note(), "saved");
+  EXPECT_EQ(v.onDisk().seaLevel, 129u);
+}
+
+// What a stream's sink holds whenever it is flushed.
+class FlushRecorder : public std::stringbuf {
+ public:
+  std::string flushed;
+
+ protected:
+  int sync() override {
+    flushed = str();
+    return 0;
+  }
+};
+
+TEST(ViewSession, WroteLinesAreFlushedAsTheyAreWritten) {
+  Viewed v(generated(128));
+  FlushRecorder sink;
+  std::ostream out(&sink);
+  ViewSession session(qzLibrary(), v.folder, readStamped(v.folder, v.notes), out, v.notes);
+  session.press(MapKey::flip);
+  session.press(MapKey::save);
+  EXPECT_NE(sink.flushed.find("wrote "), std::string::npos) << "not flushed: " << sink.str();
+  EXPECT_EQ(sink.flushed, sink.str());
+  session.keepPicture(16, 8, std::vector<std::uint8_t>(16 * 8 * 3, 90));
+  EXPECT_NE(sink.flushed.find("m-view-1.png (view of "), std::string::npos) << "not flushed: " << sink.str();
+  EXPECT_EQ(sink.flushed, sink.str());
+}
+
 TEST(ViewSession, ABrokenMapOnDiskIsReportedOnceAndKeptOut) {
   Viewed v(generated(128));
   const auto first = v.session->version();

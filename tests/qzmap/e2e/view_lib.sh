@@ -73,11 +73,17 @@ close_view() {
 title() { xdotool getwindowname "$window" 2>/dev/null | tr -d '\r'; }
 shot() { xwd -id "$window" -silent >"$1"; }
 # until_title PATTERN: waits up to 10 s for the title to match the
-# extended regular expression.
+# extended regular expression; a view that ended fails at once.
 until_title() {
-  local i
+  local i status
   for i in $(seq 100); do
     [[ $(title) =~ $1 ]] && return 0
+    if ! kill -0 "$view_pid" 2>/dev/null; then
+      wait "$view_pid"
+      status=$?
+      fail "the view ended (exit $status) before its title matched '$1': $(cat view.err)"
+      return 1
+    fi
     sleep 0.1
   done
   fail "the title never matched '$1': $(title)"

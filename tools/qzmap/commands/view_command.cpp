@@ -27,7 +27,8 @@ Mouse and keys:
   s                    save the map in place (as the edits save it: the whole
                        old or the whole new map on disk at every instant)
   p                    write the picture in the window as MAP-view-N.png
-                       beside the map folder, under a name not yet taken
+                       beside the map folder, under a name not yet taken,
+                       one for each press
   Esc                  close; unsaved edits are dropped, the map on disk stays
                        as it was, and stderr says so
 The window opens on the framing of `qzmap preview` with the same options, and
@@ -37,7 +38,9 @@ drawn; the full map follows once it stands still. The title shows the map,
 seed and sea level, the last thing done, the last frame's time, and the
 sample under the cursor: its row and column, its height and its cell's level.
 When another qzmap writes the map, the window reads it again within a second;
-with unsaved edits it keeps them and says so in the title.)keys";
+with unsaved edits it keeps them and says so in the title. A window larger
+than GL draws is held to the largest size it does; a frame that fails is
+said in the title and on stderr, and the map and its edits stay.)keys";
 
 void runView(const ViewArgs& args, std::ostream& out, std::ostream& notes) {
   const PreviewArgs& picture = args.picture;
@@ -49,7 +52,8 @@ void runView(const ViewArgs& args, std::ostream& out, std::ostream& notes) {
   reliefCamera(read.map, view);  // the preview's checks of the camera
   ViewSession session(lib, picture.map, std::move(read), out, notes);
   runViewWindow(draw, session,
-                {displayName(picture.map), view.width, view.height, view.exaggeration, view.angles});
+                {displayName(picture.map), view.width, view.height, view.exaggeration, view.angles},
+                notes);
   if (session.unsaved()) {
     notes << "qzmap: " << displayName(picture.map)
           << ": closed with unsaved edits; the map on disk is as it was\n";

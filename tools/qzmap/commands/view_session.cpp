@@ -27,11 +27,13 @@ ViewSession::ViewSession(const QzLibrary& lib, fs::path folder, StampedMap read,
       notes_(notes) {}
 
 std::string ViewSession::note() const {
-  if (changedOnDisk_ && unsaved()) return "changed on disk, not read: s saves over it";
+  // A failure is said until the next key, over the change on disk too.
+  if (changedOnDisk_ && unsaved() && !failed_) return "changed on disk, not read: s saves over it";
   return note_;
 }
 
 void ViewSession::press(MapKey key) {
+  failed_ = false;
   try {
     edit(key);
   } catch (const ToolError& e) {
@@ -95,6 +97,7 @@ void ViewSession::save() {
   failedAt_.reset();
   reportWritten(out_, folder_, "saved from the view, " + sizeText(map()) + ", sea level " +
                                    std::to_string(map().seaLevel));
+  out_.flush();  // as it happens, also into a file or a pipe
   note_ = "saved";
 }
 
@@ -112,9 +115,12 @@ void ViewSession::keepPicture(std::int32_t width, std::int32_t height,
     std::ostringstream what;
     what << "view of " << displayName(folder_) << ", " << width << " x " << height;
     reportWritten(out_, written, what.str());
+    out_.flush();
     note_ = "wrote " + displayName(written);
   } catch (const ToolError& e) {
     report(e.what());
+  } catch (const std::bad_alloc&) {
+    report("the picture of the view: out of memory");
   }
 }
 
@@ -128,6 +134,7 @@ void ViewSession::watch() {
   }
   try {
     StampedMap read = readStamped(folder_, out_);
+    out_.flush();  // what recovering it wrote
     history_.reload(std::move(read.map));
     loaded_ = read.stamp;
     changedOnDisk_ = false;
@@ -138,12 +145,16 @@ void ViewSession::watch() {
   } catch (const ToolError& e) {
     failedAt_ = now;
     report(e.what());
+  } catch (const std::bad_alloc&) {
+    failedAt_ = now;
+    report(displayName(folder_) + ": out of memory");
   }
 }
 
 void ViewSession::report(const std::string& failure) {
-  notes_ << "qzmap: " << failure << "\n";
+  notes_ << "qzmap: " << failure << "\n" << std::flush;
   note_ = failure;
+  failed_ = true;
 }
 
 }  // namespace qz::tool

@@ -27,7 +27,8 @@ namespace qz::tool {
 
 class ViewSession final : public ViewedMap {
  public:
-  // out: what was written ("wrote ..."); notes: warnings and failures.
+  // out: what was written ("wrote ..."), flushed line by line; notes:
+  // warnings and failures.
   ViewSession(const QzLibrary& lib, std::filesystem::path folder, StampedMap read,
               std::ostream& out, std::ostream& notes);
 
@@ -53,6 +54,7 @@ class ViewSession final : public ViewedMap {
   MapStamp loaded_;                   // the files the window's map was last read or saved as
   std::optional<MapStamp> failedAt_;  // files that could not be read, not tried again
   bool changedOnDisk_ = false;        // by another program, under unsaved edits
+  bool failed_ = false;               // the note is a failure since the last key
   std::vector<InversionWraps> wraps_;
   std::string note_;
   std::ostream& out_;

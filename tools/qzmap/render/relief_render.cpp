@@ -34,15 +34,7 @@ std::vector<std::uint8_t> readTopRowFirst(const OffscreenGl& gl, const ReliefVie
   return topDown;
 }
 
-// The clear colour as the frame holds it, read back before anything is drawn.
-std::array<std::uint8_t, 3> readPixel() {
-  std::array<std::uint8_t, 3> rgb{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  return rgb;
-}
-
-bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const std::array<std::uint8_t, 3>& sky) {
+bool anyPixelDiffers(const std::vector<std::uint8_t>& rgb, const SkyColour& sky) {
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
     if (rgb[i] != sky[0] || rgb[i + 1] != sky[1] || rgb[i + 2] != sky[2]) return true;
   }
@@ -63,6 +55,32 @@ std::string emptyViewAdvice(const MapData& map, const ReliefView& view) {
 }
 
 }  // namespace
+
+SkyColour readSkyColour() {
+  SkyColour rgb{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+bool frameCovered(std::int32_t width, std::int32_t height, const SkyColour& sky) {
+  // A band of rows at a time: a large window needs no copy of its own size.
+  constexpr std::int32_t kBandRows = 64;
+  std::vector<std::uint8_t> band(3 * std::size_t(width) * kBandRows);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (std::int32_t y = 0; y < height; y += kBandRows) {
+    const std::int32_t rows = std::min(kBandRows, height - y);
+    band.resize(3 * std::size_t(width) * std::size_t(rows));
+    glReadPixels(0, y, width, rows, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+    if (anyPixelDiffers(band, sky)) return true;
+  }
+  return false;
+}
+
+std::string coversNoPixel(const MapData& map, const ReliefView& view, const std::string& where) {
+  return "the relief covers no pixel of the " + where + " from this view (" +
+         emptyViewAdvice(map, view) + ")";
+}
 
 Camera reliefCamera(const MapData& map, const ReliefView& view) {
   const Camera camera = frameBoxes(reliefBlocks(map, view.exaggeration), view.angles,
@@ -108,7 +126,7 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   const Camera camera = reliefCamera(map, view);
   clearReliefFrame(view.width, view.height);
   glReadBuffer(gl->readBuffer());
-  const auto sky = readPixel();
+  const auto sky = readSkyColour();
   setReliefState();
   loadCamera(camera);
   draw(map.grid.data(), map.rows, map.cols, map.heightRange,
@@ -116,8 +134,7 @@ std::vector<std::uint8_t> renderRelief(const QzLibrary& lib, const MapData& map,
   glFinish();
   auto rgb = readTopRowFirst(*gl, view);
   if (!anyPixelDiffers(rgb, sky)) {
-    throw ToolError("preview", "the relief covers no pixel of the picture from this view (" +
-                                   emptyViewAdvice(map, view) + ")");
+    throw ToolError("preview", coversNoPixel(map, view, "picture"));
   }
   return rgb;
 }

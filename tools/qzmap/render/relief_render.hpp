@@ -2,7 +2,9 @@
 // centred map, depth test on, and the library's QZDrawPic3D draws the relief.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "map/map_data.hpp"
@@ -30,6 +32,16 @@ void checkReliefCamera(const Camera& camera, std::int32_t pictureHeight);
 void clearReliefFrame(std::int32_t width, std::int32_t height);
 void setReliefState();
 void loadCamera(const Camera& camera);
+
+// The clear colour as the frame holds it, read back from the current read
+// buffer after clearReliefFrame and before anything is drawn.
+using SkyColour = std::array<std::uint8_t, 3>;
+SkyColour readSkyColour();
+// Whether any pixel of the current read buffer differs from the sky.
+bool frameCovered(std::int32_t width, std::int32_t height, const SkyColour& sky);
+// "the relief covers no pixel of the WHERE from this view (...)", with
+// advice that fits the map and the view.
+std::string coversNoPixel(const MapData& map, const ReliefView& view, const std::string& where);
 
 // RGB pixels, row after row, top row first. Throws ToolError when the
 // relief covers no pixel.

@@ -17,10 +17,11 @@ key i
 until_title '^qzmap view m \(unsaved\) - 256 x 256, seed 7, sea level 128 - inverted - '
 key s
 until_title '^qzmap view m - 256 x 256, seed 7, sea level 128 - saved - '
+# Said as it happens, also into a file (view.out), not only at the end.
+grep -q "^wrote m (saved from the view, 256 x 256, sea level 128)" view.out || fail "view.out while open: $(cat view.out)"
 close_view
 same_map m inverted || fail "i then s did not leave the map inverted"
 [ "$(facts m)" = "$inverted_facts" ] || fail "info of the saved map: $(facts m)"
-grep -q "^wrote m (saved from the view, 256 x 256, sea level 128)" view.out || fail "view.out: $(cat view.out)"
 [ "$(others m)" = "$before" ] || fail "the files beside the map changed"
 grep -q "unsaved" view.err && fail "a saved map was called unsaved: $(cat view.err)"
 
@@ -77,9 +78,17 @@ key p
 for i in $(seq 100); do [ -f m-view-2.png ] && break; sleep 0.1; done
 key p
 for i in $(seq 100); do [ -f m-view-3.png ] && break; sleep 0.1; done
+# Pressed quicker than a frame is drawn: still a picture for each press,
+# and each said on stdout as it is written.
+key --delay 0 p p p p p p
+until_title ' - wrote m-view-9.png - '
+for n in 4 5 6 7 8 9; do
+  grep -q "^wrote m-view-$n.png (view of m, $W x $H)" view.out || fail "m-view-$n.png: not said while open: $(cat view.out)"
+done
 close_view
+[ ! -e m-view-10.png ] || fail "more pictures than presses"
 [ "$(cat m-view-1.png)" = "a person's file" ] || fail "p wrote over m-view-1.png"
-for png in m-view-2.png m-view-3.png; do
+for png in m-view-{2..9}.png; do
   [ "$(probe size $png)" = "$W $H 3 8" ] || fail "$png: $(probe size $png)"
   compare window.xwd $png && [ "$largest" -eq 0 ] || fail "$png is not the window's picture ($differing pixels differ)"
 done

@@ -40,4 +40,19 @@ until_title '^qzmap view m \(unsaved\) - .*, sea level 100 - changed on disk, no
 grep -q "m: changed on disk; the view keeps its unsaved edits" view.err || fail "view.err: $(cat view.err)"
 key u
 until_title '^qzmap view m - .*, sea level 70 - read again - '
+# A save after the map folder is gone says why in the title, as other
+# failures do, and the edits stay.
+cp -a m at70
+key i
+until_title '^qzmap view m \(unsaved\) - .* - inverted - '
+mv m away
+until_title '^qzmap view m \(unsaved\) - .* - changed on disk, not read: s saves over it - '
+key s
+until_title '^qzmap view m \(unsaved\) - .* - m: no such map folder - '
+grep -q "^qzmap: m: no such map folder" view.err || fail "view.err: $(cat view.err)"
+mv away m
+key s
+until_title '^qzmap view m - .* - saved - '
 close_view
+ok invert at70 --out expected
+same_map m expected || fail "the edit kept over the failed save was not saved"

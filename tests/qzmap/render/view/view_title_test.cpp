@@ -35,7 +35,7 @@ TEST(SampleAt, FindsTheNearestSampleAndItsCell) {
 TEST(ViewTitle, NamesTheMapItsFactsTheFrameAndTheCursor) {
   MapData map = fourByFour();
   map.seed = 77;
-  TitleFacts facts{"hills", false, std::nullopt, std::nullopt, {}};
+  TitleFacts facts{"hills", false, std::nullopt, std::nullopt, {}, {}};
   EXPECT_EQ(viewTitle(map, facts), "qzmap view hills - 4 x 4, seed 77, sea level 100 - drawing");
   facts.unsaved = true;
   facts.frameMilliseconds = 12.345;
@@ -47,6 +47,9 @@ TEST(ViewTitle, NamesTheMapItsFactsTheFrameAndTheCursor) {
   facts.cursor.reset();
   EXPECT_EQ(viewTitle(map, facts), "qzmap view hills (unsaved) - 4 x 4, seed none, sea level 100 - "
                                    "inverted - 12.3 ms");
+  facts.problem = "not drawn: GL is out of memory";
+  EXPECT_EQ(viewTitle(map, facts), "qzmap view hills (unsaved) - 4 x 4, seed none, sea level 100 - "
+                                   "inverted - not drawn: GL is out of memory - 12.3 ms");
 }
 
 }  // namespace

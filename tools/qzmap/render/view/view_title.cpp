@@ -27,6 +27,7 @@ std::string viewTitle(const MapData& map, const TitleFacts& facts) {
     << " x " << map.cols << ", seed " << (map.seed ? std::to_string(*map.seed) : "none")
     << ", sea level " << map.seaLevel << " - ";
   if (!facts.note.empty()) t << facts.note << " - ";
+  if (!facts.problem.empty()) t << facts.problem << " - ";
   if (facts.frameMilliseconds) {
     t << std::fixed << std::setprecision(1) << *facts.frameMilliseconds << " ms";
   } else {

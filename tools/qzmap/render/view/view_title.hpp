@@ -1,6 +1,6 @@
 // What the view's title bar says: the map, its size, seed, sea level and
-// unsaved state, a note of the last thing done, the last frame's time, and
-// the sample under the cursor.
+// unsaved state, a note of the last thing done, what keeps the window from
+// drawing the map, the last frame's time, and the sample under the cursor.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,9 @@ struct TitleFacts {
   std::optional<double> frameMilliseconds;  // none before the first frame
   std::optional<CursorSample> cursor;
   std::string note;  // none when empty
+  // What keeps the window from showing the map as it is (a frame that
+  // could not be drawn, a view that covers no pixel); none when empty.
+  std::string problem;
 };
 
 std::string viewTitle(const MapData& map, const TitleFacts& facts);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include "render/gl_headers.hpp"
@@ -13,6 +15,8 @@
 #include "render/relief_render.hpp"
 #include "tool_error.hpp"
 #include "render/view_camera.hpp"
+#include "render/view/drawable_limit.hpp"
+#include "render/view/gl_checks.hpp"
 #include "render/view/view_title.hpp"
 
 namespace qz::tool {
@@ -43,6 +47,7 @@ GLFWwindow* openWindow(const ViewSettings& settings, const std::string& title) {
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its first frame covers a pixel
   GLFWwindow* window =
       glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
   if (!window) throw ToolError("window", "cannot be opened: " + lastGlfwError());
@@ -55,13 +60,14 @@ enum class Drag { none, orbit, pan };
 
 class ViewWindow {
  public:
-  ViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings)
+  ViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings, std::ostream& notes)
       : map_(map),
         draw_(draw),
         settings_(settings),
+        notes_(notes),
         shownVersion_(map.version()),
         window_(openWindow(settings, title())),
-        drawing_(std::in_place, draw, map.map(), settings.exaggeration),
+        limit_(glDrawableLimit()),
         camera_(framing(settings.angles)) {
     glfwSetWindowUserPointer(window_, this);
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
@@ -79,6 +85,10 @@ class ViewWindow {
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int c) { of(w).onChar(c); });
     glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { of(w).moved(); });
     glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { of(w).needFrame_ = true; });
+    // A window manager keeps the window within what GL draws; without one
+    // drawFrame holds it there.
+    glfwSetWindowSizeLimits(window_, GLFW_DONT_CARE, GLFW_DONT_CARE, limit_.sides.width,
+                            limit_.sides.height);
   }
 
   ~ViewWindow() {
@@ -89,6 +99,7 @@ class ViewWindow {
   ViewWindow& operator=(const ViewWindow&) = delete;
 
   void run() {
+    showFirstFrame();
     while (!glfwWindowShouldClose(window_)) {
       watchMap();
       if (needFrame_) drawFrame();
@@ -103,8 +114,10 @@ class ViewWindow {
       if (left > 0) {
         glfwWaitEventsTimeout(std::min(left, std::max(watchLeft, 0.0)));
       } else {
+        // A still frame once the map stands: the full map where a coarse
+        // one moved, and for every map the check that it covers a pixel.
         moving_ = false;
-        needFrame_ = drawing_->hasCoarse() || pictureWanted_;
+        needFrame_ = true;
       }
     }
   }
@@ -117,7 +130,77 @@ class ViewWindow {
     TitleFacts facts = facts_;
     facts.unsaved = map_.unsaved();
     facts.note = map_.note();
+    facts.problem = problem();
     return viewTitle(map_.map(), facts);
+  }
+
+  // A frame that failed, else a view that covers no pixel, else the size
+  // the window was held to while it keeps it.
+  std::string problem() const {
+    if (!failure_.empty()) return failure_;
+    if (!empty_.empty()) return empty_;
+    if (heldAt_ && windowSize() == *heldAt_) {
+      return "window held to " + std::to_string(heldAt_->width) + " x " +
+             std::to_string(heldAt_->height) + ": GL draws at most " + describe(limit_);
+    }
+    return {};
+  }
+
+  DrawableSize framebufferSize() const {
+    DrawableSize size;
+    glfwGetFramebufferSize(window_, &size.width, &size.height);
+    return size;
+  }
+  DrawableSize windowSize() const {
+    DrawableSize size;
+    glfwGetWindowSize(window_, &size.width, &size.height);
+    return size;
+  }
+
+  // The first frame is drawn before the window shows: a map that covers no
+  // pixel of it is refused as preview refuses it, with no window.
+  void showFirstFrame() {
+    drawFrame();
+    if (!drawn_) drawFrame();  // once more, held to what GL draws
+    if (drawn_ && !empty_.empty()) {
+      throw ToolError("view", coversNoPixel(map_.map(), firstView(), "window"));
+    }
+    glfwShowWindow(window_);
+    if (drawn_) glfwSwapBuffers(window_);
+  }
+
+  ReliefView firstView() const {
+    return {settings_.width, settings_.height, settings_.exaggeration, settings_.angles};
+  }
+
+  // Said in the title and, once for each new failure, on stderr; the map
+  // and its edits stay.
+  void failed(const std::string& why) {
+    failure_ = "not drawn: " + why;
+    drawn_.reset();
+    drawing_.reset();  // recorded again, if memory allows, at the next frame
+    tell(failure_ + "; the map and its edits are kept (s saves them)");
+  }
+  void tell(const std::string& text) {
+    if (text == told_) return;
+    told_ = text;
+    notes_ << "qzmap: " << settings_.mapName << ": " << text << "\n" << std::flush;
+  }
+
+  // A window larger than GL draws is not drawn into but made smaller.
+  void holdWindow(DrawableSize pixels) {
+    const DrawableSize held = heldWithin(limit_, pixels);
+    const DrawableSize window = windowSize();
+    // Screen coordinates may be fewer than pixels (a high-density screen).
+    heldAt_ = DrawableSize{
+        std::max(1, std::int32_t(std::int64_t{window.width} * held.width / pixels.width)),
+        std::max(1, std::int32_t(std::int64_t{window.height} * held.height / pixels.height))};
+    glfwSetWindowSize(window_, heldAt_->width, heldAt_->height);
+    const std::string size = std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
+    failure_ = "not drawn: the window's " + size + " pixels are more than GL draws (at most " +
+               describe(limit_) + ")";
+    tell("the window's " + size + " pixels are more than GL draws here (at most " + describe(limit_) +
+         "): held to " + std::to_string(heldAt_->width) + " x " + std::to_string(heldAt_->height));
   }
 
   // The map on disk, looked at every kWatchSeconds.
@@ -135,12 +218,10 @@ class ViewWindow {
     shownVersion_ = map_.version();
     const MapData& map = map_.map();
     const bool sameSize = map.rows == drawnRows_ && map.cols == drawnCols_;
-    const float exaggeration = drawing_->exaggeration();
-    drawing_.reset();
-    drawing_.emplace(draw_, map, exaggeration);
+    drawing_.reset();  // recorded at the next frame
     drawnRows_ = map.rows, drawnCols_ = map.cols;
     if (sameSize) {
-      camera_.setRadius(reachFrom(reliefBlocks(map, exaggeration), camera_.framing().camera.target));
+      camera_.setRadius(reachFrom(reliefBlocks(map, exaggeration_), camera_.framing().camera.target));
     } else {
       camera_.reframe(framing(settings_.angles));
     }
@@ -149,8 +230,12 @@ class ViewWindow {
   }
 
   void press(MapKey key) {
-    map_.press(key);
-    showMap();
+    try {
+      map_.press(key);
+      showMap();
+    } catch (const std::bad_alloc&) {
+      failed("out of memory");
+    }
     glfwSetWindowTitle(window_, title().c_str());
   }
 
@@ -161,8 +246,7 @@ class ViewWindow {
   }
 
   ViewFraming framing(const CameraAngles& angles) const {
-    const float exaggeration = drawing_ ? drawing_->exaggeration() : settings_.exaggeration;
-    return frameView(reliefBlocks(map_.map(), exaggeration), angles, window_ ? aspect() : 1.0);
+    return frameView(reliefBlocks(map_.map(), exaggeration_), angles, window_ ? aspect() : 1.0);
   }
 
   // Something the person did: the picture moves.
@@ -220,7 +304,8 @@ class ViewWindow {
     } else if (c == '-') {
       exaggerate(false);
     } else if (c == 'p') {
-      pictureWanted_ = needFrame_ = true;
+      ++picturesWanted_;  // one picture for each press, at the next still frame
+      needFrame_ = true;
     } else if (const auto key = mapKey(c)) {
       press(*key);
     }
@@ -243,30 +328,53 @@ class ViewWindow {
 
   // One step more or less: kept only where the preview could frame it.
   void exaggerate(bool more) {
-    const float now = drawing_->exaggeration();
-    const float next = more ? now * kExaggerationStep : now / kExaggerationStep;
+    const float next = more ? exaggeration_ * kExaggerationStep : exaggeration_ / kExaggerationStep;
     const auto boxes = reliefBlocks(map_.map(), next);
     try {
       checkReliefCamera(frameBoxes(boxes, camera_.pose().angles, aspect()), settings_.height);
     } catch (const UsageError&) {
       return;
     }
-    drawing_->setExaggeration(next);
+    exaggeration_ = next;
+    if (drawing_) drawing_->setExaggeration(next);
     camera_.setRadius(reachFrom(boxes, camera_.framing().camera.target));
     moved();
   }
 
   void drawFrame() {
-    const auto start = Clock::now();
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) {  // minimised
+    const DrawableSize size = framebufferSize();
+    if (size.width <= 0 || size.height <= 0) {  // minimised
       needFrame_ = false;
       return;
     }
+    // Not one GL call into a drawable larger than GL draws: the driver
+    // sizes its buffers at the first.
+    if (!fits(limit_, size)) {
+      holdWindow(size);
+      needFrame_ = false;
+      return;
+    }
+    try {
+      if (!drawInto(size)) return;  // a still frame stopped for an input
+      failure_.clear();
+    } catch (const std::bad_alloc&) {
+      failed("out of memory");
+    } catch (const std::exception& e) {
+      failed(e.what());
+    }
+    needFrame_ = false;
+  }
+
+  // False when a still frame stopped for an input. Throws when GL fails.
+  bool drawInto(DrawableSize size) {
+    const auto start = Clock::now();
+    const int w = size.width, h = size.height;
     changed_ = false;
+    if (!drawing_) drawing_.emplace(draw_, map_.map(), exaggeration_);
     const Camera camera = camera_.camera(double(w) / double(h));
+    glReadBuffer(GL_BACK);
     clearReliefFrame(w, h);
+    const SkyColour sky = readSkyColour();
     setReliefState();
     loadCamera(camera);
     if (moving_) {
@@ -275,28 +383,46 @@ class ViewWindow {
                  glfwPollEvents();
                  return changed_ || glfwWindowShouldClose(window_);
                })) {
-      return;
+      return false;
     }
-    if (pictureWanted_ && !moving_) keepPicture(w, h);
-    glfwSwapBuffers(window_);
-    needFrame_ = false;
+    throwOnGlError();
+    if (!moving_) {
+      empty_ = frameCovered(w, h, sky) ? std::string() : emptyProblem();
+      if (picturesWanted_ > 0) keepPictures(w, h);
+      throwOnGlError();
+    }
+    if (glfwGetWindowAttrib(window_, GLFW_VISIBLE)) glfwSwapBuffers(window_);
     drawn_ = {camera, w, h};
     facts_.frameMilliseconds = seconds(Clock::now() - start) * 1000.0;
     cursorMoved_ = true;  // the picture under it changed
+    return true;
   }
 
-  // p: the still frame just drawn, read from the back buffer before it is shown.
-  void keepPicture(int w, int h) {
-    pictureWanted_ = false;
-    const std::size_t stride = 3 * std::size_t(w);
-    std::vector<std::uint8_t> bottomUp(stride * std::size_t(h)), rgb(bottomUp.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int y = 0; y < h; ++y) {
-      std::copy_n(&bottomUp[std::size_t(h - 1 - y) * stride], stride, &rgb[std::size_t(y) * stride]);
+  static void throwOnGlError() {
+    if (const auto error = takeGlError()) throw std::runtime_error(*error);
+  }
+
+  std::string emptyProblem() const {
+    if (camera_.pose().angles.top) {
+      return "the relief covers no pixel from straight above (a line or a point from there, or out "
+             "of the window: t turns back)";
     }
-    map_.keepPicture(w, h, rgb);
+    return "the relief covers no pixel from here (out of the window, or a line or a point from this "
+           "side: Home frames it again)";
+  }
+
+  // p: the still frame just drawn, read from the back buffer before it is
+  // shown, once for every press since the last.
+  void keepPictures(int w, int h) {
+    const std::size_t stride = 3 * std::size_t(w);
+    std::vector<std::uint8_t> rgb(stride * std::size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int y = 0; y < h / 2; ++y) {  // top row first
+      std::swap_ranges(&rgb[std::size_t(y) * stride], &rgb[std::size_t(y + 1) * stride],
+                       &rgb[std::size_t(h - 1 - y) * stride]);
+    }
+    for (; picturesWanted_ > 0; --picturesWanted_) map_.keepPicture(w, h, rgb);
   }
 
   // The sample under the cursor, from the depth of the last frame drawn.
@@ -305,7 +431,10 @@ class ViewWindow {
     int ww = 0, wh = 0;
     glfwGetWindowSize(window_, &ww, &wh);
     facts_.cursor.reset();
-    if (drawn_ && ww > 0 && wh > 0) {
+    // Read only from the drawable as last drawn: a read would size the
+    // driver's buffers to a window not yet held to what GL draws.
+    if (drawn_ && ww > 0 && wh > 0 &&
+        framebufferSize() == DrawableSize{drawn_->width, drawn_->height}) {
       const double x = cursorX_ * drawn_->width / ww, y = cursorY_ * drawn_->height / wh;
       if (x >= 0 && y >= 0 && x < drawn_->width && y < drawn_->height) {
         float depth = 1.0f;
@@ -328,14 +457,20 @@ class ViewWindow {
   ViewedMap& map_;
   DrawPic3D draw_;
   ViewSettings settings_;
-  TitleFacts facts_{settings_.mapName, false, std::nullopt, std::nullopt, {}};
+  std::ostream& notes_;
+  TitleFacts facts_{settings_.mapName, false, std::nullopt, std::nullopt, {}, {}};
   std::uint64_t shownVersion_;
   std::int32_t drawnRows_ = map_.map().rows, drawnCols_ = map_.map().cols;
   std::string shownTitle_;
   Clock::time_point lastWatch_ = Clock::now();
-  bool pictureWanted_ = false;
+  int picturesWanted_ = 0;
+  float exaggeration_ = settings_.exaggeration;
+  // What title() reads, before the window opens under it.
+  std::string failure_, empty_, told_;
+  std::optional<DrawableSize> heldAt_;  // in screen coordinates
   GLFWwindow* window_ = nullptr;
-  std::optional<ReliefDrawing> drawing_;
+  DrawableLimit limit_;
+  std::optional<ReliefDrawing> drawing_;  // none until drawn, and after a failure
   ViewCamera camera_;
   std::optional<Drawn> drawn_;
   bool needFrame_ = true, moving_ = false, changed_ = false, cursorMoved_ = false;
@@ -346,9 +481,10 @@ class ViewWindow {
 
 }  // namespace
 
-void runViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings) {
+void runViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings,
+                   std::ostream& notes) {
   GlfwSession glfw;
-  ViewWindow(draw, map, settings).run();
+  ViewWindow(draw, map, settings, notes).run();
 }
 
 }  // namespace qz::tool

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,11 @@ inline constexpr double kSettleSeconds = 0.15;
 inline constexpr double kWatchSeconds = 0.25;
 
 // Opens the window on the preview's framing and runs it until it is
-// closed. Throws ToolError("window", ...) when no window can be opened.
-void runViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings);
+// closed. Throws ToolError("window", ...) when no window can be opened, and
+// ToolError("view", ...) as preview does when the first frame covers no
+// pixel. A frame that cannot be drawn is said in the title and on notes,
+// and the window stays with its map (drawable_limit.hpp).
+void runViewWindow(DrawPic3D draw, ViewedMap& map, const ViewSettings& settings,
+                   std::ostream& notes);
 
 }  // namespace qz::tool
