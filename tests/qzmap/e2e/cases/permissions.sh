@@ -50,6 +50,15 @@ for edit in "sea r --level 90" "flip r" "invert r" "run r flip" "generate r --si
   same_map r before || fail "$edit: the map changed"
   no_leftovers
 done
+# Any one of the four read-only is enough, whichever files the edit writes.
+chmod 644 r/heights.png
+for f in "${map_files[@]}"; do
+  chmod 444 "r/$f"
+  unprivileged expect_error 1 "r/$f: is read-only; the map is not changed" sea r --level 90
+  same_map r before || fail "sea with $f read-only: the map changed"
+  chmod 644 "r/$f"
+done
+chmod 444 r/heights.png
 # An edit that changes nothing writes nothing and is not refused.
 unprivileged ok sea r --level 128
 [ "$out" = "r: unchanged (sea level already 128)" ] || fail "sea at its own level: $out"
