@@ -159,8 +159,9 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the lock without waiting: false when another process holds a
-  // lock that excludes it. On Windows a shared lock on a folder where no
-  // lock file can be made is granted without one: nobody can write there.
+  // lock that excludes it. On Windows a lock on a folder where no lock
+  // file can be made is granted without one: nobody can write there, the
+  // holder neither, whose first write then fails.
   bool tryLock(const std::filesystem::path& folder, Kind kind);
   void unlock();
 

@@ -306,9 +306,9 @@ bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
     if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
       return false;
     }
-    if (kind == Kind::shared && (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)) {
-      return true;
-    }
+    // No lock file can be made: nobody writes there, this run neither (an
+    // edit that changes nothing succeeds; one that writes fails there).
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return true;
     SetLastError(error);
     fail(folder, "cannot be locked");
   }

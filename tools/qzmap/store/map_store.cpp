@@ -30,13 +30,13 @@ fs::path newFolderStaging(const fs::path& folder) {
 // A failure of the system while a map is written, told of the map as it
 // was typed ("m: cannot be changed: No space left on device"), never of
 // the staging names the tool writes through. `notWritable` says what a
-// refused permission means there.
+// refused permission means there; the system's reason follows it.
 template <class Steps>
 void tellingOf(const fs::path& map, const std::string& doing, const std::string& notWritable, const Steps& steps) {
   try {
     steps();
   } catch (const SystemCallError& e) {
-    throw ToolError(displayName(map), doing + ": " + (e.denied() ? notWritable : e.reason()));
+    throw ToolError(displayName(map), doing + ": " + (e.denied() ? notWritable + " (" + e.reason() + ")" : e.reason()));
   }
 }
 

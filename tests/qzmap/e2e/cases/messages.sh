@@ -12,12 +12,12 @@ if [ -z "$runner" ]; then
   mkdir rm shut && cp m/* rm/ && give_unprivileged rm shut && chmod 555 rm shut
   for edit in "flip rm" "sea rm --level 3" "run rm invert" "generate rm --size 256 --force"; do
     # shellcheck disable=SC2086
-    unprivileged expect_error 1 "rm: cannot be changed: its folder is not writable" $edit
+    unprivileged expect_error 1 "rm: cannot be changed: its folder is not writable (Permission denied)" $edit
     no_temporary_names
   done
   for made in "generate shut/new --size 256" "import m/levels.png shut/new" "flip m --out shut/new"; do
     # shellcheck disable=SC2086
-    unprivileged expect_error 1 "shut/new: cannot be made: its folder shut is not writable" $made
+    unprivileged expect_error 1 "shut/new: cannot be made: its folder shut is not writable (Permission denied)" $made
     no_temporary_names
   done
   chmod 755 rm shut

@@ -42,11 +42,12 @@ fi
 # A map with a read-only file, edited by a user whom the mode stops (root
 # is not, natively: the step runs as nobody), is refused before anything
 # is written; the folder is writable, so only the check stops the edit.
+sep=/; [ -z "$runner" ] || sep='\'  # the Win32 tool joins a map's files with \
 rm -rf r && cp -a m r && give_unprivileged r && chmod 444 r/heights.png
 cp -a r before
 for edit in "sea r --level 90" "flip r" "invert r" "run r flip" "generate r --size 256 --seed 7 --force"; do
   # shellcheck disable=SC2086
-  unprivileged expect_error 1 "r/heights.png: is read-only; the map is not changed" $edit
+  unprivileged expect_error 1 "r${sep}heights.png: is read-only; the map is not changed" $edit
   same_map r before || fail "$edit: the map changed"
   no_leftovers
 done
@@ -54,7 +55,7 @@ done
 chmod 644 r/heights.png
 for f in "${map_files[@]}"; do
   chmod 444 "r/$f"
-  unprivileged expect_error 1 "r/$f: is read-only; the map is not changed" sea r --level 90
+  unprivileged expect_error 1 "r$sep$f: is read-only; the map is not changed" sea r --level 90
   same_map r before || fail "sea with $f read-only: the map changed"
   chmod 644 "r/$f"
 done
