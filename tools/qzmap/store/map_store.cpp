@@ -58,6 +58,26 @@ bool isThere(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// What a failed write leaves in its staging folder, removed: the map's
+// files by name first, as the mingw build's folder walk cannot reach the
+// long paths a long map name makes, then whatever else there is.
+void removeStaging(const fs::path& staging) {
+  for (const MapFileName& file : kMapFileNames) {
+    try {
+      if (isThere(staging / file.name)) removeEntry(staging / file.name);
+    } catch (const ToolError&) {
+      // the walk below tries again
+    }
+  }
+  try {
+    removeEntry(staging);
+  } catch (const ToolError&) {
+    // not empty: the walk below tries again
+  }
+  std::error_code ignored;
+  fs::remove_all(staging, ignored);
+}
+
 void removeTree(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
@@ -192,8 +212,7 @@ std::string OpenMap::notWritableParent() const {
 OpenMap::~OpenMap() {
   if (!newFolder_) return;
   lock_.unlock();
-  std::error_code ignored;
-  fs::remove_all(*newFolder_, ignored);
+  removeStaging(*newFolder_);
 }
 
 bool OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs::path>& unchangedIn) {
@@ -227,8 +246,7 @@ bool OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs:
       renameOver(staging, folder_ / kCommitFolder);
     });
   } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
+    removeStaging(staging);
     throw;
   }
   if (!staged) return false;

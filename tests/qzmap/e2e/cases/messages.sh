@@ -2,6 +2,7 @@
 # the reason, never the tool's own staging and temporary names.
 ok generate m --size 256 --seed 5
 cp -a m before
+sep=/; [ -z "$runner" ] || sep='\'  # the Win32 tool joins a map's files with \
 no_temporary_names() {
   [[ $err != *".qzmap-"* && $err != *".tmp-"* ]] || fail "the error names a temporary name: $err"
 }
@@ -103,7 +104,7 @@ sed 's/$/\r/' m/levels.png >crlf.png    # LF to CR LF, as a text-mode upload
 while IFS='|' read -r file why; do
   expect_error 1 "$file: is a damaged PNG ($why" import "$file" x
   cp -a m as-map && cp "$file" as-map/levels.png
-  expect_error 1 "as-map/levels.png: is a damaged PNG ($why" info as-map
+  expect_error 1 "as-map${sep}levels.png: is a damaged PNG ($why" info as-map
   rm -rf as-map
 done <<'TABLE'
 signature.png|it ends after its signature)
