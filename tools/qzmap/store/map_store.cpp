@@ -40,7 +40,8 @@ void tellingOf(const fs::path& map, const std::string& doing, const std::string&
   }
 }
 
-// A map with a file its owner made read-only is not changed at all.
+// A map with a file this user may not write (its mode, its read-only
+// attribute) is not changed at all: the mark keeps the whole map.
 void refuseReadOnlyFiles(const fs::path& folder) {
   for (const MapFileName& file : kMapFileNames) {
     if (isReadOnlyFile(folder / file.name)) {
