@@ -11,6 +11,10 @@
 // them), on as many cores as this process may use (taskset limits both).
 // Each case is timed five times; after Google Benchmark's table it prints
 // each command's median over each baseline's median.
+// The two mesh exports, OBJ and glb, run side by side in the same run, for
+// each size up to their limit of 2048: their writers alone into memory
+// (the glb's with the library's colours), and `qzmap export` as a process;
+// the table after them gives the OBJ's time and bytes over the glb's.
 //
 // Usage: qzmap_io [--qzmap_io_sizes=1024,4096] [--qzmap_io_repetitions=5]
 //                 [--qzmap_io_work=DIR] [Google Benchmark options]
@@ -34,6 +38,8 @@
 #include <unistd.h>
 
 #include "QZRandomMapFuncs.h"
+#include "codec/glb_writer.hpp"
+#include "codec/height_exports.hpp"
 #include "store/map_folder.hpp"
 
 namespace {
@@ -223,6 +229,52 @@ void tool(benchmark::State& state, Command command) {
   }
 }
 
+// ---- the mesh exports ----
+
+enum class Mesh { obj, glb };
+const char* nameOf(Mesh m) { return m == Mesh::obj ? "obj" : "glb"; }
+std::map<std::string, double> gMeshBytes;  // "obj/1024": the file's bytes
+
+float meshExaggeration(const MapData& m) { return float(std::max(m.rows, m.cols)) / 1024.0f; }
+
+// The writer's bytes counted, not kept: the time is the writer's own.
+void meshWriter(benchmark::State& state, Mesh mesh) {
+  const MapData& m = samplesOf(state.range(0));
+  const float exaggeration = meshExaggeration(m);
+  double bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    if (mesh == Mesh::obj) {
+      qz::tool::writeObjMesh(m, exaggeration, "qzmap_io", [&](std::string_view piece) {
+        benchmark::DoNotOptimize(piece.data());
+        bytes += double(piece.size());
+      });
+    } else {
+      const std::vector<std::uint8_t> texels = qz::tool::reliefTexels(m, exaggeration);
+      qz::tool::writeReliefGlb(m, {exaggeration, "qzmap_io", "qzmap_io", texels},
+                               [&](std::span<const std::uint8_t> piece) {
+                                 benchmark::DoNotOptimize(piece.data());
+                                 bytes += double(piece.size());
+                               });
+    }
+  }
+  gMeshBytes[std::string(nameOf(mesh)) + "/" + std::to_string(state.range(0))] = bytes;
+}
+
+void meshCommand(benchmark::State& state, Mesh mesh) {
+  const fs::path file = gWork / (std::string("mesh.") + nameOf(mesh));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(file);
+    sync();
+    state.ResumeTiming();
+    if (!qzmap("export " + word(mapOf(state.range(0)).string()) + " " + word(file.string()))) {
+      state.SkipWithError("the export failed");
+    }
+  }
+  fs::remove(file);
+}
+
 // Medians by name, for the ratios printed after the table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -285,6 +337,19 @@ int main(int argc, char** argv) {
       if (gRepetitions > 1) b->Repetitions(gRepetitions)->ReportAggregatesOnly(true);
     }
   }
+  std::vector<std::int64_t> meshSizes;
+  for (const std::int64_t side : sizes) {
+    if (side * side <= qz::tool::kMaxGlbCells) meshSizes.push_back(side);
+  }
+  for (const Mesh mesh : {Mesh::obj, Mesh::glb}) {
+    for (const auto& [kind, run] : {std::pair{"mesh-writer", &meshWriter}, std::pair{"mesh-export", &meshCommand}}) {
+      if (meshSizes.empty()) break;
+      auto* b = benchmark::RegisterBenchmark((std::string(kind) + "/" + nameOf(mesh)).c_str(), run, mesh);
+      for (const std::int64_t side : meshSizes) b->Arg(side);
+      b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+      if (gRepetitions > 1) b->Repetitions(gRepetitions)->ReportAggregatesOnly(true);
+    }
+  }
   int restCount = int(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   MedianReporter reporter;
@@ -303,6 +368,22 @@ int main(int argc, char** argv) {
       std::printf("%-8s %5lld  %5ld  %8.1f  %9.1f  %8.1f  %12.3f  %11.2f\n", nameOf(command),
                   static_cast<long long>(side), long(usableCores()),
                   ours, a, b, a > 0 ? ours / a : 0.0, b > 0 ? ours / b : 0.0);
+    }
+  }
+  std::printf("\nmesh         size  cores  obj ms  glb ms  obj/glb time  obj bytes  glb bytes  glb/obj bytes\n");
+  for (const char* kind : {"mesh-writer", "mesh-export"}) {
+    for (const std::int64_t side : meshSizes) {
+      const std::string at = std::to_string(side);
+      const auto median = [&](const char* mesh) {
+        const auto it = reporter.medians.find(std::string(kind) + "/" + mesh + "/" + at);
+        return it == reporter.medians.end() ? 0.0 : it->second;
+      };
+      const double obj = median("obj"), glb = median("glb");
+      const double objBytes = gMeshBytes["obj/" + at], glbBytes = gMeshBytes["glb/" + at];
+      if (obj == 0.0 || glb == 0.0) continue;
+      std::printf("%-11s %5lld  %5ld  %6.1f  %6.1f  %12.2f  %9.0f  %9.0f  %13.3f\n", kind,
+                  static_cast<long long>(side), long(usableCores()), obj, glb, obj / glb, objBytes,
+                  glbBytes, objBytes > 0 ? glbBytes / objBytes : 0.0);
     }
   }
   std::error_code ignored;

@@ -62,15 +62,23 @@ function(qz_export_list header out_var)
   set(${out_var} "${entries}" PARENT_SCOPE)
 endfunction()
 
-# qz_library_defs(HEADER DLL_NAME DEF32 DEF64 IMPORT_DEF64): the export
-# tables of both DLLs from HEADER's list, ordinals from 1:
+# qz_library_defs(HEADER DLL_NAME DEF32 DEF64 IMPORT_DEF64 MSVC_DEF32
+#                 MSVC_DEF64): the export tables of both DLLs from HEADER's
+# list, ordinals from 1:
 #   DEF32         "Name@N @k", for ld and llvm-dlltool on i686;
 #   DEF64         "Name@N = Name @k", for ld on x64 (the 32-bit decorated
 #                 name exported from the undecorated function);
 #   IMPORT_DEF64  "Name@N @k" and "Name == Name@N", for llvm-dlltool on x64:
 #                 a host compiled against the header (calling Name) links to
 #                 the import of Name@N.
-function(qz_library_defs header dll_name def32 def64 import_def64)
+#   MSVC_DEF32    "_Name@N @k NONAME", MSVC_DEF64 "Name @k NONAME", for
+#                 MSVC-style tools (lib /def, lld-link /def): the symbol the
+#                 MSVC compiler references, imported by ordinal. Their .def
+#                 rules take "Name@N" as the symbol without the underscore,
+#                 and "_Name@N" by name as an import of "_Name@N", which the
+#                 DLL does not export; no line of theirs imports the
+#                 symbol _Name@N by the name Name@N.
+function(qz_library_defs header dll_name def32 def64 import_def64 msvc_def32 msvc_def64)
   qz_export_list(${header} entries)
   file(RELATIVE_PATH from ${PROJECT_SOURCE_DIR} ${header})
   string(CONCAT text32
@@ -80,6 +88,13 @@ function(qz_library_defs header dll_name def32 def64 import_def64)
     "LIBRARY \"${dll_name}\"\nEXPORTS\n")
   set(text64 "${text32}")
   set(import64 "${text32}")
+  string(CONCAT msvc32
+    "; Export table of ${dll_name} for MSVC-style tools (lib /def, lld-link\n"
+    "; /def), written from QZ_EXPORT_LIST in ${from}: each\n"
+    "; function under the symbol the MSVC compiler references, imported by its\n"
+    "; ordinal (the same ordinal as the DLL's decorated name).\n"
+    "LIBRARY \"${dll_name}\"\nEXPORTS\n")
+  set(msvc64 "${msvc32}")
   foreach(entry IN LISTS entries)
     string(REPLACE ":" ";" entry "${entry}")
     list(GET entry 0 ordinal)
@@ -88,8 +103,12 @@ function(qz_library_defs header dll_name def32 def64 import_def64)
     string(APPEND text32 "  ${name}@${bytes} @${ordinal}\n")
     string(APPEND text64 "  ${name}@${bytes} = ${name} @${ordinal}\n")
     string(APPEND import64 "  ${name}@${bytes} @${ordinal}\n  ${name} == ${name}@${bytes}\n")
+    string(APPEND msvc32 "  _${name}@${bytes} @${ordinal} NONAME\n")
+    string(APPEND msvc64 "  ${name} @${ordinal} NONAME\n")
   endforeach()
   qz_write_if_changed(${def32} "${text32}")
   qz_write_if_changed(${def64} "${text64}")
   qz_write_if_changed(${import_def64} "${import64}")
+  qz_write_if_changed(${msvc_def32} "${msvc32}")
+  qz_write_if_changed(${msvc_def64} "${msvc64}")
 endfunction()

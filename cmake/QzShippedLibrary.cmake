@@ -9,8 +9,8 @@
 # GoogleTest needs.
 #
 # Defines the imported target QZRandomMapFuncs, qz_msvc_import_lib (the
-# installed QZRandomMapFuncs.lib, QZ_MSVC_IMPORT_LIB), QZ_PDB_FILE and
-# QZ_LINK_MAP.
+# installed QZRandomMapFuncs.lib, QZ_MSVC_IMPORT_LIB), QZ_INSTALLED_MSVC_DEF
+# (the installed .def for MSVC-style tools), QZ_PDB_FILE and QZ_LINK_MAP.
 include(ExternalProject)
 
 set(QZ_SHIPPED_TREE ${CMAKE_BINARY_DIR}/shipped CACHE INTERNAL "The shipped DLL's build tree")
@@ -21,6 +21,8 @@ set(QZ_MSVC_IMPORT_LIB ${QZ_SHIPPED_PREFIX}/lib/QZRandomMapFuncs.lib
 set(QZ_PDB_FILE ${QZ_SHIPPED_TREE}/bin/QZRandomMapFuncs.pdb CACHE INTERNAL "The PDB of the DLL")
 set(QZ_LINK_MAP ${QZ_SHIPPED_TREE}/bin/QZRandomMapFuncs.map CACHE INTERNAL "The DLL's link map")
 set(mingw_import_lib ${QZ_SHIPPED_PREFIX}/lib/libQZRandomMapFuncs.dll.a)
+set(QZ_INSTALLED_MSVC_DEF ${QZ_SHIPPED_PREFIX}/lib/QZRandomMapFuncs-msvc.def
+    CACHE INTERNAL "The installed .def for MSVC-style tools")
 
 ExternalProject_Add(qz_shipped_library
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -42,7 +44,7 @@ ExternalProject_Add_Step(qz_shipped_library beside_programs
   DEPENDEES install
   ALWAYS ON
   # With the installed import libraries, for the links that take them.
-  BYPRODUCTS ${shipped_dll} ${QZ_MSVC_IMPORT_LIB} ${mingw_import_lib})
+  BYPRODUCTS ${shipped_dll} ${QZ_MSVC_IMPORT_LIB} ${mingw_import_lib} ${QZ_INSTALLED_MSVC_DEF})
 
 add_library(QZRandomMapFuncs SHARED IMPORTED GLOBAL)
 set_target_properties(QZRandomMapFuncs PROPERTIES

@@ -337,6 +337,8 @@ def qzmap_seeds():
     # Map files made from values by the target itself (kind 2).
     seeds.append(bytes([3, 2, 2, 3, 0, 2, 1, 2, 100, 0, 2, 2, 1] + list(range(6)) + [2, 2, 1] + [0] * 6
                        + [2, 3, 2] + list(range(24))))
+    # Pictures import reads as heights: 16-bit gray with alpha, a PGM of maximum 4095.
+    seeds += [bytes([0]) + png(2, 1, 16, 4, [bytes(range(8))]), bytes([0]) + b"P5 2 1 4095\n\x0f\xff\x00\x07"]
     return seeds
 
 
@@ -358,7 +360,7 @@ def banded_png(width, height, rows, band_rows):
 
 def qzmap_png_seeds():
     """The first byte picks the decoder: 0 any picture as gray, 1 an 8-bit
-    map file, 2 a 16-bit one."""
+    map file, 2 a 16-bit one, 3 a picture of heights."""
     pictures = [
         (0, gray8(3, 2, [0, 128, 255, 7, 8, 9])),
         (1, gray8(1, 1, [42])),
@@ -369,6 +371,8 @@ def qzmap_png_seeds():
         (0, png(2, 1, 8, 4, [bytes([7, 0, 250, 128])])),
         (0, png(8, 1, 1, 0, [bytes([0xA5])])),
         (0, png(2, 1, 16, 2, [bytes(range(12))])),
+        (3, png(2, 1, 16, 4, [bytes(range(8))])),
+        (3, gray16(2, 2, [0, 0x1234, 0xFFFF, 0x8000])),
     ]
     return [bytes([decoder]) + data for decoder, data in pictures]
 

@@ -85,6 +85,13 @@
  * Windows: XP or later, the version the DLLs' PE headers name (5.1 for the
  * 32-bit DLL, 5.2 for the 64-bit one: XP x64 / Server 2003).
  *
+ * Processor: the 32-bit DLL requires SSE2 (Intel's since the Pentium 4,
+ * AMD's since the Athlon 64): it is compiled for SSE2 throughout, scalar
+ * paths included, and faults with an illegal instruction on an x86
+ * without it. Every x64 processor has
+ * SSE2. AVX2 is optional: it is detected at run time and only makes calls
+ * faster.
+ *
  * Exports, by decorated name or ordinal: QZ_EXPORT_LIST in qz/export_names.h,
  * the one list of them, included below. The 32-bit DLL's functions are
  * stdcall. The 64-bit DLL's use the one x64 calling convention and export

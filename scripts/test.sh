@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds natively (plain and with
-# sanitizers), for 32-bit and for 64-bit Windows, runs the native suites
-# twice (plain, then with ASan and UBSan), a short libFuzzer run of every
+# sanitizers), for WebAssembly, for 32-bit and for 64-bit Windows, runs the
+# native suites twice (plain, then with ASan and UBSan), the WebAssembly
+# package's against the native library, a short libFuzzer run of every
 # fuzz target, then the suites of each DLL under Wine inside a virtual X
 # server (for the real OpenGL render). The 64-bit tree comes last: its hosts
 # compare their reports with the 32-bit tree's hosts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# The .glb export's clients from npm, as their lock file pins them.
+./tests/qzmap/gltf/install.sh
 
 step() { printf '\n== %s\n' "$*"; }
 
@@ -15,6 +18,9 @@ step "native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native
 ctest --test-dir build/native --output-on-failure -j2
+
+step "WebAssembly package: against the shared library, in Node and in headless chromium"
+./scripts/test-wasm.sh build/native
 
 step "every native test again with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/dev/null

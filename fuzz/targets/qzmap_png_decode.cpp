@@ -1,5 +1,6 @@
 // qzmap's PNG decoders over any bytes: the first byte picks the decoder (a
-// picture as gray, an 8-bit or a 16-bit map file), the rest is the file.
+// picture as gray, an 8-bit or a 16-bit map file, a picture of heights),
+// the rest is the file.
 // A decoder may only fail with a PngError; any other exception or crash is
 // a finding. A picture that decodes must have the size its header gives,
 // and a small one must come back unchanged through both writers.
@@ -45,7 +46,7 @@ void checkRoundTrip(const Image<Pixel>& image, Decode decode, Encode encode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
-  const std::uint32_t decoder = in.pick(3);
+  const std::uint32_t decoder = in.pick(4);
   const std::span<const std::uint8_t> file = in.rest();
   try {
     if (decoder == 0) {
@@ -56,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Gray8 image = decodeGray8(file, kMaxPixels);
       checkImage(image, file);
       checkRoundTrip(image, decodeGray8, encodeGray8);
+    } else if (decoder == 3) {
+      const GrayHeights heights = decodeGrayHeights(file, kMaxPixels);
+      checkImage(heights.image, file);
+      checkRoundTrip(heights.image, decodeGray16, static_cast<std::vector<std::uint8_t> (*)(const Gray16&, const EncodeOptions&)>(encodeGray16));
     } else {
       const Gray16 image = decodeGray16(file, kMaxPixels);
       checkImage(image, file);

@@ -1,5 +1,5 @@
 // qzmap's readers over files and map folders built from the input: a
-// picture, a map image of either depth, or a whole map folder whose four
+// picture to import (levels or heights), a map image of either depth, or a whole map folder whose four
 // files may each be missing, a folder, a valid file made from input values,
 // or raw input bytes. A reader may only fail with a ToolError; any other
 // exception or crash is a finding. A map that loads must hold what its
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <variant>
 
 #include "store/file_io.hpp"
 #include "fuzz_check.hpp"
@@ -138,7 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     if (reader < 3) {
       writeBytes(picture, in.rest());
-      if (reader == 0) checkImage(readPictureAsGray(picture));
+      if (reader == 0) {
+        const auto read = readPictureToImport(picture);
+        if (const auto* levels = std::get_if<Gray8>(&read)) checkImage(*levels);
+        if (const auto* heights = std::get_if<HeightPicture>(&read)) {
+          checkImage(heights->samples);
+          for (const std::uint16_t s : heights->samples.pixels) QZ_FUZZ_CHECK(s <= heights->maxSample);
+        }
+      }
       if (reader == 1) checkImage(readGray8(picture));
       if (reader == 2) checkImage(readGray16(picture));
     } else {

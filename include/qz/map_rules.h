@@ -2,8 +2,11 @@
  * The numeric rules a host reads QZRandomMapFuncs' results back with, and
  * the scene in which QZDrawPic3D places a height grid: what a host needs to
  * interpret levels and masks, or to aim its camera at the relief, stated
- * once as small functions for C and C++ alike (C89 with <stdint.h>, C99,
- * C++; constexpr in C++14 and later).
+ * once as small functions for C and C++ alike: C89 (with <stdint.h>) to
+ * C17 and C++98 to C++20, warning-free under -pedantic-errors -Wall -Wextra
+ * and, in C++, -Wold-style-cast; constexpr in C++14 and later. The header
+ * takes only the types from <stdint.h>, not its limits, which some C++98
+ * libraries hide unless __STDC_LIMIT_MACROS is defined first.
  *
  * Every rule is exact: integer arithmetic, or products that are exact in a
  * double, so no result depends on the caller's x87 control word or MXCSR
@@ -32,6 +35,18 @@
 #define QZ_RULE static
 #endif
 
+/* A conversion written once for both languages: a static_cast in C++, where
+   hosts may build with -Wold-style-cast, a cast in C. */
+#ifdef __cplusplus
+#define QZ_TO(type, value) static_cast<type>(value)
+#else
+#define QZ_TO(type, value) ((type)(value))
+#endif
+
+/* The signed 32-bit limits, not taken from <stdint.h> (see above). */
+#define QZ_INT32_MAX QZ_TO(int32_t, 2147483647L)
+#define QZ_INT32_MIN (-QZ_INT32_MAX - 1)
+
 #define QZ_LAND_MARK 255
 #define QZ_SEA_MARK 0
 
@@ -39,23 +54,25 @@
 
 /* Index of sample (r, c) in a height grid of cols columns: r*(cols+1) + c. */
 QZ_RULE size_t qzSampleIndex(int32_t r, int32_t c, int32_t cols) {
-  return (size_t)r * ((size_t)cols + 1) + (size_t)c;
+  return QZ_TO(size_t, r) * (QZ_TO(size_t, cols) + 1) + QZ_TO(size_t, c);
 }
 
 /* Index of cell (r, c) in a level map or land mask: r*cols + c. */
 QZ_RULE size_t qzCellIndex(int32_t r, int32_t c, int32_t cols) {
-  return (size_t)r * (size_t)cols + (size_t)c;
+  return QZ_TO(size_t, r) * QZ_TO(size_t, cols) + QZ_TO(size_t, c);
 }
 
 /* ---- Quotients (helpers of the rules below) ----------------------------- */
 /* Each works on the magnitudes in unsigned arithmetic, where / and % are
    defined alike in every C and C++; d != 0 and the quotient fits 32 bits. */
 
-QZ_RULE uint32_t qzMagnitude(int32_t v) { return v < 0 ? 0u - (uint32_t)v : (uint32_t)v; }
+QZ_RULE uint32_t qzMagnitude(int32_t v) {
+  return v < 0 ? 0u - QZ_TO(uint32_t, v) : QZ_TO(uint32_t, v);
+}
 
 /* The magnitude q with the sign of n / d. */
 QZ_RULE int32_t qzSigned(uint32_t q, int32_t n, int32_t d) {
-  return (n < 0) != (d < 0) ? (int32_t)(0u - q) : (int32_t)q;
+  return (n < 0) != (d < 0) ? QZ_TO(int32_t, 0u - q) : QZ_TO(int32_t, q);
 }
 
 /* n / d truncated toward zero. */
@@ -93,19 +110,20 @@ QZ_RULE int32_t qzHeightScale(int32_t heightRange) {
    65535 gives -32768, -3 gives -2. The border samples of an import. */
 QZ_RULE int16_t qzMidHeight(int32_t heightRange) {
   const int32_t half = qzRoundedQuotient(heightRange, 2);
-  return half < -32768 || half > 32767 ? (int16_t)-32768 : (int16_t)half;
+  return half < -32768 || half > 32767 ? QZ_TO(int16_t, -32768) : QZ_TO(int16_t, half);
 }
 
 /* The land-mask rule: 255 (land) when the level is greater than seaLevel,
    the two compared as unsigned 32-bit values; 0 (sea) otherwise. */
 QZ_RULE uint8_t qzLandMark(uint8_t level, uint32_t seaLevel) {
-  return (uint32_t)level > seaLevel ? (uint8_t)QZ_LAND_MARK : (uint8_t)QZ_SEA_MARK;
+  return QZ_TO(uint32_t, level) > seaLevel ? QZ_TO(uint8_t, QZ_LAND_MARK)
+                                           : QZ_TO(uint8_t, QZ_SEA_MARK);
 }
 
 /* The low 16 bits of an integer, as a two's-complement height. */
 QZ_RULE int16_t qzWrapToHeight(uint32_t bits) {
-  const int32_t low = (int32_t)(bits & 0xFFFFu);
-  return (int16_t)(low > 32767 ? low - 65536 : low);
+  const int32_t low = QZ_TO(int32_t, bits & 0xFFFFu);
+  return QZ_TO(int16_t, low > 32767 ? low - 65536 : low);
 }
 
 /* QZGenRandom's level of a height: height / heightScale rounded toward
@@ -114,12 +132,13 @@ QZ_RULE int16_t qzWrapToHeight(uint32_t bits) {
 QZ_RULE uint8_t qzGeneratedLevel(int16_t height, int32_t heightScale) {
   const int32_t level = heightScale == 0 ? (height > 0 ? 255 : 0)
                                          : qzFloorQuotient(height, heightScale);
-  return (uint8_t)(level < 0 ? 0 : level > 255 ? 255 : level);
+  return QZ_TO(uint8_t, level < 0 ? 0 : level > 255 ? 255 : level);
 }
 
 /* QZInvertHeightMap's height: (heightRange - 1) - height, low 16 bits. */
 QZ_RULE int16_t qzInvertedHeight(int16_t height, int32_t heightRange) {
-  return qzWrapToHeight((uint32_t)heightRange - 1u - (uint32_t)(int32_t)height);
+  return qzWrapToHeight(QZ_TO(uint32_t, heightRange) - 1u -
+                        QZ_TO(uint32_t, QZ_TO(int32_t, height)));
 }
 
 /* QZInvertHeightMap's quotient of an inverted height: truncated toward
@@ -131,13 +150,13 @@ QZ_RULE int32_t qzInvertedQuotient(int16_t inverted, int32_t heightScale) {
 
 /* QZInvertHeightMap's level of an inverted height; heightScale != 0. */
 QZ_RULE uint8_t qzInvertedLevel(int16_t inverted, int32_t heightScale) {
-  return (uint8_t)((uint32_t)qzInvertedQuotient(inverted, heightScale) & 0xFFu);
+  return QZ_TO(uint8_t, QZ_TO(uint32_t, qzInvertedQuotient(inverted, heightScale)) & 0xFFu);
 }
 
 /* QZProcessAfterLoad's and QZProcessAfterLoadBMP's height of a level:
    level x heightScale as a 32-bit product, low 16 bits. */
 QZ_RULE int16_t qzImportedHeight(uint8_t level, int32_t heightScale) {
-  return qzWrapToHeight((uint32_t)level * (uint32_t)heightScale);
+  return qzWrapToHeight(QZ_TO(uint32_t, level) * QZ_TO(uint32_t, heightScale));
 }
 
 /* ---- The preview's scene ------------------------------------------------ */
@@ -181,17 +200,17 @@ QZ_RULE int32_t qzSceneZ(int32_t cols, int32_t c) {
    signed 32-bit range. verticalExaggeration finite: the library draws
    nothing otherwise. With 0.1f, slightly above 0.1, level 5 gives 1. */
 QZ_RULE int32_t qzSceneY(int32_t previewLevel, float verticalExaggeration) {
-  const double product = (double)previewLevel * (double)verticalExaggeration;
+  const double product = QZ_TO(double, previewLevel) * QZ_TO(double, verticalExaggeration);
   int32_t whole = 0;
   double fraction = 0.0;
   if (product != product) return 0; /* not a number: no vertex is drawn */
-  if (product >= 2147483647.0) return INT32_MAX;
-  if (product <= -2147483648.0) return INT32_MIN;
+  if (product >= 2147483647.0) return QZ_INT32_MAX;
+  if (product <= -2147483648.0) return QZ_INT32_MIN;
   /* floor(product), by truncation (the one conversion that does not follow
      the rounding mode) and one exact comparison. */
-  whole = (int32_t)product;
-  if ((double)whole > product) whole -= 1;
-  fraction = product - (double)whole; /* exact: 0 <= fraction < 1 */
+  whole = QZ_TO(int32_t, product);
+  if (QZ_TO(double, whole) > product) whole -= 1;
+  fraction = product - QZ_TO(double, whole); /* exact: 0 <= fraction < 1 */
   if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) whole += 1;
   return whole;
 }

@@ -31,8 +31,12 @@ void invertSamples(const std::int16_t* from, std::size_t count, std::int32_t hei
 // Whole blocks of sixteen cells: inverted samples and their levels; returns
 // how many.
 std::size_t invertCellBlocksSse2(const std::int16_t* from, std::size_t count,
-                                 std::int32_t heightRange, const InversionLevelDivisor& divisor,
-                                 std::int16_t* to, std::uint8_t* levels) {
+                                 std::int32_t heightRange,
+                                 const InversionLevelDivisor& sharedDivisor, std::int16_t* to,
+                                 std::uint8_t* levels) {
+  // A copy of its own, which no store through `to` or `levels` can change,
+  // so its fields stay in registers rather than being read again per block.
+  const InversionLevelDivisor divisor = sharedDivisor;
   const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
   const __m128i lowByte = _mm_set1_epi16(0xFF);
   std::size_t i = 0;

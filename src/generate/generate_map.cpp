@@ -46,8 +46,10 @@ void deriveLevelRun(const std::int16_t* heights, std::int32_t r, std::size_t fir
   const int shift = std::countr_zero(std::uint32_t(scale));
   if (!shiftable || isa == Isa::scalar) {
     deriveRowScalar(std::span(heights, count), levels, marks, scale, seaLevel);
+#if QZ_HAS_AVX2_KERNELS
   } else if (isa == Isa::avx2) {
     levels::deriveRowAvx2(heights, levels.data(), marks.data(), count, shift, seaLevel);
+#endif
   } else {
     levels::deriveRowSse2(heights, levels.data(), marks.data(), count, shift, seaLevel);
   }

@@ -18,7 +18,11 @@ void temperScalar(const std::uint32_t* words, std::uint32_t* out, std::size_t co
 
 Kernels kernelsFor(Isa isa) {
   switch (isa) {
+#if QZ_HAS_AVX2_KERNELS
     case Isa::avx2: return {twistAvx2, temperAvx2};
+#else
+    case Isa::avx2:
+#endif
     case Isa::sse2: return {twistSse2, temperSse2};
     case Isa::scalar: break;
   }

@@ -29,7 +29,11 @@ void settleStep4Scalar(const RowOfSquares& row, std::size_t first, std::size_t c
 
 Kernels kernelsFor(Isa isa) {
   switch (isa) {
+#if QZ_HAS_AVX2_KERNELS
     case Isa::avx2: return {settleStep2Avx2, settleStep4Avx2, settleWideStepAvx2};
+#else
+    case Isa::avx2:
+#endif
     case Isa::sse2: return {settleStep2Sse2, settleStep4Sse2, settleWideStepSse2};
     case Isa::scalar: break;
   }

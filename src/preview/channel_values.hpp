@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "bit_cast.hpp"
 #include "map_model.hpp"
 
 namespace qz {
@@ -26,7 +27,7 @@ constexpr std::uint32_t nearestBits(std::uint32_t v) {
 
 constexpr std::array<float, 256> makeChannelValues() {
   std::array<float, 256> values{};  // values[0] = +0.0f
-  for (std::uint32_t v = 1; v < 256; ++v) values[v] = std::bit_cast<float>(nearestBits(v));
+  for (std::uint32_t v = 1; v < 256; ++v) values[v] = qz::bitCast<float>(nearestBits(v));
   return values;
 }
 

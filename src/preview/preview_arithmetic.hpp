@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "bit_cast.hpp"
 #include "map_model.hpp"
 
 namespace qz {
@@ -55,7 +56,7 @@ struct ExactFloat {
 // The exact value of f, or nothing for an infinity or a NaN. Reads the bits
 // only, so no floating-point operation touches f.
 constexpr std::optional<ExactFloat> exactValue(float f) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+  const std::uint32_t bits = qz::bitCast<std::uint32_t>(f);
   const std::int32_t biased = static_cast<std::int32_t>((bits >> 23) & 0xFF);
   if (biased == 0xFF) return std::nullopt;
   const std::int64_t fraction = bits & 0x7FFFFF;

@@ -13,7 +13,8 @@
 
 enum QzFill {
   QZ_FILL_BYTES,    /* every byte at random: heights span the whole 16 bits */
-  QZ_FILL_IN_RANGE  /* every 16-bit word at random in 0 .. heightRange-1 */
+  QZ_FILL_IN_RANGE, /* every 16-bit word at random in 0 .. heightRange-1 */
+  QZ_FILL_EXTREMES  /* every 16-bit word at random one of -32768, -1, 0, 32767 */
 };
 
 static inline uint32_t qzNextRandom(uint32_t *state) {
@@ -38,6 +39,10 @@ static inline void qzFillArena(uint8_t *arena, size_t bytes, enum QzFill fill,
   for (i = 0; i + 1 < bytes; i += 2) {
     uint32_t word = qzNextRandom(&state);
     if (fill == QZ_FILL_IN_RANGE) word %= (uint32_t)heightRange;
+    if (fill == QZ_FILL_EXTREMES) {
+      const uint32_t pick = word & 3u;
+      word = pick == 0u ? 0x8000u : pick == 1u ? 0xFFFFu : pick == 2u ? 0u : 0x7FFFu;
+    }
     arena[i] = (uint8_t)word;
     arena[i + 1] = (uint8_t)(word >> 8);
   }

@@ -2,9 +2,10 @@
 # Builds the programs of README-hosts.txt as it says: its source files
 # (between "----- NAME -----" and "----- end of NAME -----") written into a
 # copy of the installed package, and each of its commands ("  $ " lines)
-# for this platform run as written, from the package's top folder. Then
-# runs every program built, which must print "ok": Windows programs under
-# Wine with the DLL copied beside them, as the note says.
+# for this platform (lld-link's by their /machine) run as written, from the
+# package's top folder. Then runs every program built, which must print
+# "ok": Windows programs under Wine with the DLL copied beside them, as the
+# note says.
 # usage: readme_commands_check.sh README PREFIX WORK_DIR native|i686|x86_64
 # The CMake commands of a cross build take the toolchain file named by the
 # environment's CMAKE_TOOLCHAIN_FILE.
@@ -20,7 +21,8 @@ awk '/^----- end of .* -----$/ {file = ""; next}
      file != "" {print >> file}' README.lf
 case $platform in
   native) pattern='^(export|cc|c\+\+|cmake) ' ;;
-  *) pattern="^(${platform}-w64-mingw32-|cmake )" ;;
+  i686) pattern="^(${platform}-w64-mingw32-|cmake |lld-link .*/machine:x86( |$))" ;;
+  *) pattern="^(${platform}-w64-mingw32-|cmake |lld-link .*/machine:x64( |$))" ;;
 esac
 sed -n 's/^  \$ //p' README.lf | grep -E "$pattern" >commands.sh || true
 [ -s commands.sh ] || { echo "README-hosts.txt has no commands for $platform"; exit 1; }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The installed shared library is stripped, and its debug information lies
+# An installed program or shared library is stripped, and its debug information lies
 # where its .gnu_debuglink says, with the same build id, as gdb finds it.
-# usage: split_debug_check.sh LIBRARY DEBUG_FILE
+# (readelf complains of the debug file of a program, whose .interp holds
+# no bytes: its complaints are left out.)
+# usage: split_debug_check.sh FILE DEBUG_FILE
 set -euo pipefail
 library=$1 debug=$2
-sections() { readelf -W -S "$1" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p'; }
-build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: //p'; }
+sections() { readelf -W -S "$1" 2>/dev/null | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p'; }
+build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: //p'; }
 status=0
 fail() { echo "$*"; status=1; }
 

@@ -45,3 +45,5 @@ for zip in "$name.zip" "$name-symbols.zip"; do
   python3 -c 'import sys, zipfile; [print(" ", e.filename, e.file_size) for e in zipfile.ZipFile(sys.argv[1]).infolist()]' \
     "$out/first/$zip"
 done
+# What the note names is what the ZIPs hold.
+python3 "$(dirname "$0")/readme_paths_check.py" "$readme" "$out/unpacked/$name" "$out/symbols/$name"

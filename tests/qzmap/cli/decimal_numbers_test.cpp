@@ -44,10 +44,13 @@ TEST(DecimalInteger, RefusesWhatIsNotADecimalWholeNumber) {
     EXPECT_EQ(refusal(text, -10, 10),
               named + ": is not a decimal whole number (digits, with - or + in front)");
   }
-  // No sign where no value is negative.
-  EXPECT_NE(refusal("-1", 0, 10).find("is not a decimal whole number (digits only)"), std::string::npos);
-  EXPECT_NE(refusal("+1", 0, 10).find("is not a decimal whole number (digits only)"), std::string::npos);
-  EXPECT_EQ(refusal("", 0, 10), "--n \"\": is not a decimal whole number (digits only)");
+  // No sign where no value is negative: a + (or -0) there reads as a
+  // change, which no option takes.
+  for (const char* text : {"+1", "+0", "-0", "-00", "+", "-", "", "-x"}) {
+    const std::string named = *text ? "--n " + std::string(text) : "--n \"\"";
+    EXPECT_EQ(refusal(text, 0, 10), named + ": is not a decimal whole number (digits only)") << text;
+    EXPECT_EQ(refusal(text, 256, 4096), named + ": is not a decimal whole number (digits only)") << text;
+  }
 }
 
 TEST(DecimalInteger, RefusesValuesOutsideItsRange) {
@@ -60,6 +63,11 @@ TEST(DecimalInteger, RefusesValuesOutsideItsRange) {
               "--n " + std::string(text) +
                   ": is out of range -9223372036854775808..9223372036854775807");
   }
+  // A negative value of an option that has none is out of its range.
+  EXPECT_EQ(refusal("-1", 0, 10), "--n -1: is out of range 0..10");
+  EXPECT_EQ(refusal("-512", 256, 4096), "--n -512: is out of range 256..4096");
+  EXPECT_EQ(refusal("-99999999999999999999999", 0, 10), "--n -99999999999999999999999: is out of range 0..10");
+  EXPECT_EQ(refusal("255", 256, 4096), "--n 255: is out of range 256..4096");
   EXPECT_THROW(decimalInteger<std::uint32_t>("--seed", "4294967296"), UsageError);
   EXPECT_THROW(decimalInteger<std::int32_t>("--size", "2147483648"), UsageError);
 }
@@ -82,13 +90,76 @@ TEST(DecimalReal, RefusesEverythingElse) {
       EXPECT_NE(std::string(e.what()).find("is not a decimal number"), std::string::npos) << e.what();
     }
   }
-  // Beyond a double, or beyond the option's own bound (a float's).
-  for (const char* text : {"1e400", "-1e400", "1e-400", "1e39"}) {
+}
+
+std::string realRefusal(const std::string& text, const RealRange& range) {
+  try {
+    decimalReal("--x", text, range);
+  } catch (const UsageError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+constexpr RealRange kDegrees{.lo = 0.0, .hi = 90.0, .unit = "degrees"};
+constexpr RealRange kPositive{.lo = 0.0, .hi = 3.4e38, .loExcluded = true};
+
+TEST(DecimalReal, RefusesValuesOutsideItsRangeWithTheBoundsAndTheTypedText) {
+  struct Case { const char* text; RealRange range; const char* message; };
+  const Case cases[] = {
+      {"-5", kDegrees, "--x -5: is out of range 0..90 degrees"},
+      {"90.5", kDegrees, "--x 90.5: is out of range 0..90 degrees"},
+      {"1e1000", kDegrees, "--x 1e1000: is out of range 0..90 degrees"},
+      {"0", kPositive, "--x 0: is out of range 0..3.4e+38 (above 0)"},
+      {"-0.5", kPositive, "--x -0.5: is out of range 0..3.4e+38 (above 0)"},
+      {"1e300", kPositive, "--x 1e300: is out of range 0..3.4e+38 (above 0)"},
+      {"1e39", kPositive, "--x 1e39: is out of range 0..3.4e+38 (above 0)"},
+      // Beyond a double: too large is out of every range, too near 0 is 0.
+      {"1e400", {}, "--x 1e400: is out of range -1.7976931348623157e+308..1.7976931348623157e+308"},
+      {"-1e400", {}, "--x -1e400: is out of range -1.7976931348623157e+308..1.7976931348623157e+308"},
+      {"1e-400", kPositive, "--x 1e-400: is out of range 0..3.4e+38 (above 0)"},
+      {"0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+       kPositive, nullptr},
+      {"10000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000e-10",
+       kDegrees, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string message = realRefusal(c.text, c.range);
+    if (c.message) {
+      EXPECT_EQ(message, c.message);
+    } else {
+      EXPECT_NE(message.find(": is out of range " + rangeText(c.range)), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(decimalReal("--x", "1e-400", kDegrees), 0.0);
+  EXPECT_EQ(decimalReal("--x", "90", kDegrees), 90.0);
+  EXPECT_EQ(decimalReal("--x", "1e-300", kPositive), 1e-300);
+}
+
+TEST(DecimalReal, TakesASignOnlyWhereTheValueMayBeNegative) {
+  EXPECT_EQ(decimalReal("--x", "-45", RealRange{.lo = -360.0, .hi = 360.0}), -45.0);
+  EXPECT_EQ(decimalReal("--x", "+45", RealRange{.lo = -360.0, .hi = 360.0}), 45.0);
+  for (const char* text : {"+5", "+0", "-0", "-0.0", "-1e-400"}) {
+    EXPECT_EQ(realRefusal(text, kDegrees),
+              "--x " + std::string(text) + ": is not a decimal number (such as 12, 0.5 or 1e-6, no sign)");
+  }
+}
+
+TEST(DecimalFloat, RefusesWhatAFloatLosesAsOutOfRange) {
+  EXPECT_EQ(decimalFloat("--x", "0.5", kPositive), 0.5f);
+  EXPECT_EQ(decimalFloat("--x", "1e-6", kPositive), 1e-6f);
+  for (const char* text : {"1e-50", "3.5e38"}) {
     try {
-      decimalReal("--x", text, 3.4e38);
-      ADD_FAILURE() << "'" << text << "' was read";
+      decimalFloat("--x", text, RealRange{.lo = 0.0, .hi = 1e300, .loExcluded = true});
+      ADD_FAILURE() << text << " was read";
     } catch (const UsageError& e) {
-      EXPECT_EQ(std::string(e.what()), "--x " + std::string(text) + ": is out of range");
+      EXPECT_EQ(std::string(e.what()), "--x " + std::string(text) + ": is out of range 0..1e+300 (above 0)");
     }
   }
 }

@@ -34,6 +34,12 @@ PngSpec rgba8() { return {2, 2, 8, 6, false, {0, 255, 0, 0, 0, 0, 255, 255, 1, 1
 PngSpec rgb16() {
   return {2, 1, 16, 2, false, {255, 1, 0, 2, 0, 3, 10, 0xFF, 20, 0xFF, 30, 0xFF}, {}, {}};
 }
+// 16-bit gray with alpha; 16-bit RGBA.
+PngSpec grayAlpha16() {
+  return {2, 2, 16, 4, false,
+          {0x12, 0xFF, 0, 0, 0xAB, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0x00, 0x01, 0, 7}, {}, {}};
+}
+PngSpec rgba16() { return {1, 1, 16, 6, false, {0x12, 0xFF, 0xAB, 0x00, 0xFF, 0xFF, 0, 0}, {}, {}}; }
 PngSpec palette() { return {2, 2, 8, 3, false, {0, 1, 1, 0}, {255, 0, 0, 10, 20, 30}, {0, 255}}; }
 PngSpec withTrns(PngSpec spec) {
   spec.trns = spec.bitDepth == 16 ? std::vector<std::uint8_t>{0x12, 0xFF} : std::vector<std::uint8_t>{0, 7};
@@ -109,8 +115,40 @@ TEST(MapDecoders, TakeExactlyOneGrayChannelOfTheirDepth) {
   for (const PngSpec& spec : {gray16(), grayAlpha(), rgb8(), rgba8(), palette(), withTrns(gray8())}) {
     EXPECT_EQ(refusal(decodeGray8, referenceEncode(spec)), not8) << spec.bitDepth << "/" << spec.colourType;
   }
-  for (const PngSpec& spec : {gray8(), gray4(), rgb16(), withTrns(gray16())}) {
+  for (const PngSpec& spec : {gray8(), gray4(), rgb16(), withTrns(gray16()), grayAlpha16()}) {
     EXPECT_EQ(refusal(decodeGray16, referenceEncode(spec)), not16) << spec.bitDepth << "/" << spec.colourType;
+  }
+}
+
+// Another tool's heightmap may mark nodata by alpha or by a transparent
+// gray: its gray samples are the heights, all 16 bits, and what was left
+// unread is told. Colour and 8-bit pictures are no heights.
+TEST(HeightDecoder, TakesSixteenBitGrayWithAlphaOrTrnsLeavingThemUnread) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    GrayExtra ignored;
+  };
+  const std::vector<std::uint16_t> samples{0x12FF, 0xAB00, 0xFFFF, 0x0001};
+  const std::vector<Case> cases{
+      {"gray 16", gray16(), GrayExtra::None},
+      {"gray 16 + tRNS", withTrns(gray16()), GrayExtra::Transparency},
+      {"gray 16 + alpha", grayAlpha16(), GrayExtra::Alpha},
+      {"interlaced gray 16 + alpha", interlaced(grayAlpha16()), GrayExtra::Alpha},
+      {"interlaced gray 16 + tRNS", interlaced(withTrns(gray16())), GrayExtra::Transparency},
+  };
+  for (const Case& c : cases) {
+    const GrayHeights heights = decodeGrayHeights(referenceEncode(c.spec), kMapPixels);
+    EXPECT_EQ(heights.image.width, 2) << c.name;
+    EXPECT_EQ(heights.image.height, 2) << c.name;
+    EXPECT_EQ(heights.image.pixels, samples) << c.name;
+    EXPECT_EQ(heights.ignored, c.ignored) << c.name;
+  }
+  const auto decode = [](std::span<const std::uint8_t> f, std::uint64_t m) { decodeGrayHeights(f, m); };
+  for (const PngSpec& spec :
+       {gray8(), gray4(), grayAlpha(), withTrns(gray8()), rgb16(), rgba16(), rgb8(), palette()}) {
+    EXPECT_EQ(refusal(decode, referenceEncode(spec)), "is not a 16-bit grayscale image")
+        << spec.bitDepth << "/" << spec.colourType;
   }
 }
 

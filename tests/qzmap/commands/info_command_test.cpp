@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,24 @@ TEST(MapFactsText, TheFactsOfTheJsonOneALineAndAHistogramBar) {
   }
   // One line a bin, 16 bins, after the ten facts.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 16);
+}
+
+// A share rounds to 100.0% only when every cell is land, and to 0.0% only
+// when none is; between, to the nearest tenth, halves up.
+TEST(MapFactsText, LandShareIsAllOrNothingOnlyWhenItIs) {
+  struct Case { std::int32_t cells, land; const char* shown; };
+  const Case cases[] = {{65536, 65535, "99.9%"}, {65536, 1, "0.1%"},   {65536, 65536, "100.0%"},
+                        {65536, 0, "0.0%"},      {2000, 1999, "99.9%"}, {2000, 1, "0.1%"},
+                        {8, 1, "12.5%"},         {3, 1, "33.3%"},       {3, 2, "66.7%"},
+                        {2000, 999, "50.0%"},    {2000, 1001, "50.1%"}, {1, 1, "100.0%"}};
+  for (const Case& c : cases) {
+    MapData map = MapData::sized(1, c.cells, 256, 0);
+    std::fill_n(map.landMask.begin(), c.land, std::uint8_t{255});
+    const std::string text = mapFactsText("m", map, gatherMapFacts(map));
+    const std::string line = "land          " + std::string(c.shown) + " (" + std::to_string(c.land) +
+                             " of " + std::to_string(c.cells) + " cells)\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
+  }
 }
 
 }  // namespace

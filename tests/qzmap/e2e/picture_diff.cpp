@@ -2,6 +2,9 @@
 // wrote and window screenshots in X's XWD format.
 //   picture_diff A B   prints "pixels N differing D largest L": of the N
 //                      pixels, D differ in some channel, by at most L
+//   picture_diff A B T prints the same, then "beyond T K mean M": K pixels
+//                      differ by more than T in some channel, and M is the
+//                      mean over all pixels of their largest difference
 //   picture_diff --png XWD PNG   writes the screenshot XWD as the PNG
 //                      (through the tool's own encoder), for the manual
 // Exit 0 when both were read and are the same size; 1 otherwise.
@@ -106,8 +109,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (args.size() != 3) {
-    std::fprintf(stderr, "usage: picture_diff A B\n");
+  if (args.size() != 3 && args.size() != 4) {
+    std::fprintf(stderr, "usage: picture_diff A B [T]\n");
     return 1;
   }
   try {
@@ -116,15 +119,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sizes differ: %dx%d and %dx%d\n", a.width, a.height, b.width, b.height);
       return 1;
     }
-    std::size_t differing = 0;
+    const int threshold = args.size() == 4 ? std::stoi(args[3]) : 255;
+    std::size_t differing = 0, beyond = 0;
+    double sum = 0;
     int largest = 0;
     for (std::size_t i = 0; i < a.bytes.size(); i += 3) {
       int most = 0;
       for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int(a.bytes[i + k]) - int(b.bytes[i + k])));
       differing += most > 0;
+      beyond += most > threshold;
+      sum += most;
       largest = std::max(largest, most);
     }
-    std::printf("pixels %zu differing %zu largest %d\n", a.bytes.size() / 3, differing, largest);
+    const std::size_t pixels = a.bytes.size() / 3;
+    std::printf("pixels %zu differing %zu largest %d", pixels, differing, largest);
+    if (args.size() == 4) {
+      std::printf(" beyond %d %zu mean %.2f", threshold, beyond, pixels ? sum / double(pixels) : 0.0);
+    }
+    std::printf("\n");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "picture_diff: %s\n", e.what());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "codec/images.hpp"
@@ -189,6 +190,67 @@ TEST(Pictures, NetpbmSamplesAsGray) {
   writeFileAtomically(scratch / "g16.pgm", bytesOf("P5 2 1 65535\n\x12\xff\xab\x00"s));
   EXPECT_EQ(readGray16(scratch / "g16.pgm").pixels, (std::vector<std::uint16_t>{0x12FF, 0xAB00}));
   EXPECT_THROW(readGray8(scratch / "g16.pgm"), ToolError);
+}
+
+// A 16-bit PNG of colour type 0 (gray), 4 (gray and alpha), 2 (RGB) or 6
+// (RGBA), its samples given channel after channel.
+std::vector<std::uint8_t> png16(int w, int colourType, const std::vector<std::uint16_t>& samples,
+                                std::vector<std::uint8_t> trns = {}) {
+  return png::testing::referenceEncode(
+      {std::uint32_t(w), 1, 16, colourType, false, png::testing::bigEndian(samples), {}, std::move(trns)});
+}
+
+// What import makes of each kind of picture: gray of more than 8 bits
+// (alpha or a transparent gray aside) holds heights with all its bits;
+// colour of any depth, and gray of 8 bits or fewer, holds levels, colour
+// through the luma of its samples' 8 bits.
+TEST(ReadPictureToImport, GrayOfMoreThan8BitsHoldsHeightsColourAndTheRestLevels) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint16_t> heights;  // empty: levels
+    std::uint16_t maxSample;
+    std::string ignored;
+    std::vector<std::uint8_t> levels;
+  };
+  // luma(0x12, 0xAB, 0xFF) = 135, luma(0xFF, 0, 0) = 76 : the high bytes.
+  const std::vector<Case> cases{
+      {"PNG RGB 16", png16(2, 2, {0x12FF, 0xAB00, 0xFFFF, 0xFFFF, 0x00FF, 0x0001}), {}, 0, "", {135, 76}},
+      {"PNG RGBA 16", png16(2, 6, {0x12FF, 0xAB00, 0xFFFF, 0, 0xFFFF, 0x00FF, 0x0001, 9}), {}, 0, "", {135, 76}},
+      {"PPM 65535", bytesOf("P6 2 1 65535\n\x12\xff\xab\x00\xff\xff\xff\xff\x00\xff\x00\x01"s), {}, 0, "", {135, 76}},
+      // 4095 / 4095 -> 255, 2048 -> 127.53 -> 128, 0 -> 0: luma(255, 128, 0) = 151
+      {"PPM 4095", bytesOf("P6 1 1 4095\n\x0f\xff\x08\x00\x00\x00"s), {}, 0, "", {151}},
+      {"PNG gray 16", png16(2, 0, {0x12FF, 0xAB00}), {0x12FF, 0xAB00}, 65535, "", {}},
+      {"PNG gray 16 + alpha", png16(2, 4, {0x12FF, 0, 0xAB00, 0xFFFF}), {0x12FF, 0xAB00}, 65535,
+       "its alpha channel", {}},
+      {"PNG gray 16 + tRNS", png16(2, 0, {0x12FF, 0xAB00}, {0x12, 0xFF}), {0x12FF, 0xAB00}, 65535,
+       "its transparent gray (tRNS)", {}},
+      {"PGM 65535", bytesOf("P5 2 1 65535\n\x12\xff\xab\x00"s), {0x12FF, 0xAB00}, 65535, "", {}},
+      {"PGM 4095", bytesOf("P5 3 1 4095\n\x00\x00\x08\x01\x0f\xff"s), {0, 2049, 4095}, 4095, "", {}},
+      {"PGM 1000", bytesOf("P5 2 1 1000\n\x01\xf4\x03\xe8"s), {500, 1000}, 1000, "", {}},
+      {"PGM 256", bytesOf("P5 2 1 256\n\x00\xff\x01\x00"s), {255, 256}, 256, "", {}},
+      {"PGM 255", bytesOf("P5 2 1 255\n\x07\xfa"s), {}, 0, "", {7, 250}},
+      {"PGM 100", bytesOf("P5 2 1 100\n\x32\x64"s), {}, 0, "", {128, 255}},
+      {"PNG gray 8 + alpha", png(2, 1, 2, {7, 0, 250, 128}), {}, 0, "", {7, 250}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    writeFileAtomically(scratch / "p", c.file);
+    const auto read = readPictureToImport(scratch / "p");
+    if (c.heights.empty()) {
+      ASSERT_TRUE(std::holds_alternative<Gray8>(read)) << c.what << ": read as heights, not levels";
+      EXPECT_EQ(std::get<Gray8>(read).pixels, c.levels) << c.what;
+      EXPECT_EQ(std::get<Gray8>(read).width, std::int32_t(c.levels.size())) << c.what;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<HeightPicture>(read)) << c.what << ": read as levels, not heights";
+      const HeightPicture& h = std::get<HeightPicture>(read);
+      EXPECT_EQ(h.samples.pixels, c.heights) << c.what;
+      EXPECT_EQ(h.samples.width, std::int32_t(c.heights.size())) << c.what;
+      EXPECT_EQ(h.maxSample, c.maxSample) << c.what;
+      EXPECT_EQ(h.ignored ? std::string(h.ignored) : "", c.ignored) << c.what;
+    }
+  }
 }
 
 TEST(ReadPictureAsGray, NamesTheFileThatIsNoImage) {

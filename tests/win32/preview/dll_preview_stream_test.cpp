@@ -16,12 +16,16 @@
 #include "QZRandomMapFuncs.h"
 #include "map_model.hpp"
 #include "dll_under_test.hpp"
+#include "random_preview.hpp"
 #include "recording_sink.hpp"
+#include "stream_recorder.hpp"
 
 namespace qz::win32 {
 namespace {
 
 using testing::coreCalls;
+using testing::Preview;
+using testing::RandomPreviews;
 using testing::RecordedCall;
 using Calls = std::vector<RecordedCall>;
 using DrawFn = decltype(&QZDrawPic3D);
@@ -38,12 +42,6 @@ Fn standInExport(const char* name) {
   const HMODULE gl = boundOpenGl();
   return gl ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(gl, name))) : nullptr;
 }
-
-struct Preview {
-  std::vector<std::int16_t> grid;
-  std::int32_t rows, cols, heightRange, seaLevel;
-  float exaggeration;
-};
 
 // The calls the DLL makes for one preview.
 Calls drawnThroughDll(const Preview& p, const std::int16_t* grid) {
@@ -77,49 +75,6 @@ TEST_F(DllPreviewStream, WorkedExampleMatchesTheCore) {
   EXPECT_EQ(calls, drawnByCore(p));
 }
 
-// Random previews: sizes 0..20, samples over the whole 16-bit range or as a
-// gentle walk, every kind of heightRange, seaLevel and exaggeration.
-class RandomPreviews {
- public:
-  explicit RandomPreviews(std::uint32_t seed) : rng_(seed) {}
-
-  Preview next() {
-    Preview p;
-    p.rows = pick(0, 20);
-    p.cols = pick(0, 20);
-    p.grid.resize(mapSizes(p.rows, p.cols)->samples);
-    const bool wild = pick(0, 1);
-    std::int32_t walk = pick(-300, 600);
-    for (std::int16_t& sample : p.grid) {
-      walk += pick(-9, 9);
-      sample = static_cast<std::int16_t>(wild ? pick(-32768, 32767) : walk);
-    }
-    static constexpr std::int32_t kRanges[] = {256, 512, 767, 1024, 4096, 32768, -1, -257,
-                                               -1024, 0, 255, INT32_MAX, INT32_MIN};
-    p.heightRange = pick(0, 3) ? pick(256, 70000) : kRanges[pick(0, std::size(kRanges) - 1)];
-    p.seaLevel = pick(0, 7) ? pick(-300, 400) : static_cast<std::int32_t>(rng_());
-    p.exaggeration = exaggeration();
-    return p;
-  }
-
- private:
-  std::int32_t pick(std::int32_t lo, std::int32_t hi) {
-    return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng_);
-  }
-
-  float exaggeration() {
-    static constexpr float kFactors[] = {0.1f, 0.5f, 1.0f, 0.3f, 2.5f, -1.0f, 0.0f, 1e-30f,
-                                         1e30f, 65536.0f, 1.5e-45f};
-    switch (pick(0, 3)) {
-      case 0: return kFactors[pick(0, std::size(kFactors) - 1)];
-      case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(rng_()));  // any bits
-      default: return std::uniform_real_distribution<float>(-4.0f, 4.0f)(rng_);
-    }
-  }
-
-  std::mt19937 rng_;
-};
-
 TEST_F(DllPreviewStream, EqualsTheCoreOnRandomGrids) {
   RandomPreviews previews(20240611);
   std::size_t drawn = 0;
@@ -132,6 +87,24 @@ TEST_F(DllPreviewStream, EqualsTheCoreOnRandomGrids) {
     drawn += !viaDll.empty();
   }
   EXPECT_GT(drawn, 300u);  // most previews draw something
+}
+
+// The public call stream (qz/relief_stream.hpp), built into the program by
+// the same compiler, sent to a sink and replayed from a Recording.
+TEST_F(DllPreviewStream, EqualsThePublicStreamOnRandomPreviews) {
+  for (const std::uint32_t seed : {20270104u, 31u}) {
+    RandomPreviews previews(seed);
+    for (int i = 0; i < 400; ++i) {
+      const Preview p = previews.next();
+      const Calls viaDll = drawnThroughDll(p);
+      ASSERT_EQ(viaDll, testing::streamedCalls(p.grid, p.rows, p.cols, p.heightRange, p.seaLevel,
+                                               p.exaggeration))
+          << "seed " << seed << " preview " << i << ": " << p.rows << "x" << p.cols;
+      ASSERT_EQ(viaDll, testing::replayedCalls(p.grid, p.rows, p.cols, p.heightRange, p.seaLevel,
+                                               p.exaggeration))
+          << "seed " << seed << " preview " << i;
+    }
+  }
 }
 
 // Every rounding mode and precision a caller might leave behind.

@@ -11,8 +11,11 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <type_traits>
 
 #include "cli/decimal_numbers.hpp"
+#include "cli/nearest_word.hpp"
+#include "cli/unknown_options.hpp"
 #include "codec/images.hpp"
 #include "commands/edit_commands.hpp"
 #include "commands/export_command.hpp"
@@ -29,7 +32,7 @@
 namespace qz::tool {
 namespace {
 
-constexpr const char* kSeaHelp = "highest level that is still sea, 0..255";
+constexpr const char* kSeaHelp = "highest level that is still sea";
 constexpr const char* kOutHelp = "write the result to this map folder instead of changing MAP";
 constexpr const char* kPngHelp =
     "picture to write (.png), or - for the standard output; a pipe or a device is written as it is";
@@ -64,16 +67,40 @@ CLI::Option* addPath(CLI::App* cmd, const char* name, std::optional<std::filesys
 // "--sea-level" of "-l,--sea-level": the name messages give an option.
 std::string longName(const std::string& names) { return names.substr(names.rfind(',') + 1); }
 
-// Every number option is read by decimal_numbers.hpp: CLI11's own
-// conversion would take an empty text as 0, 0x10 as sixteen and 010 as
-// eight.
+// Every number option is read by decimal_numbers.hpp against its own
+// range, which its help gives: CLI11's own conversion would take an empty
+// text as 0, 0x10 as sixteen, 010 as eight and +5 for an option that is
+// never negative.
+struct WholeRange {
+  std::int64_t lo, hi;
+};
+template <std::integral Number>
+constexpr WholeRange kTypeRange{std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()};
+
 template <class Number>
-Number numberFromText(const std::string& option, const std::string& text) {
+using RangeOf = std::conditional_t<std::integral<Number>, WholeRange, RealRange>;
+
+template <class Number>
+Number numberFromText(const std::string& option, const std::string& text, const RangeOf<Number>& range) {
   if constexpr (std::integral<Number>) {
-    return decimalInteger<Number>(option, text);
+    return Number(decimalInteger(option, text, range.lo, range.hi));
+  } else if constexpr (std::same_as<Number, float>) {
+    return decimalFloat(option, text, range);
   } else {
-    return Number(decimalReal(option, text, double(std::numeric_limits<Number>::max())));
+    return decimalReal(option, text, range);
   }
+}
+
+std::string rangeHelp(const WholeRange& range) {
+  return std::to_string(range.lo) + ".." + std::to_string(range.hi);
+}
+std::string rangeHelp(const RealRange& range) { return rangeText(range); }
+
+// The description with the range where it says {range}, else at its end.
+std::string describedWithRange(std::string description, const std::string& range) {
+  const std::size_t at = description.find("{range}");
+  if (at == std::string::npos) return description + ", " + range;
+  return description.replace(at, 7, range);
 }
 
 template <class Number>
@@ -83,74 +110,105 @@ std::string defaultText(Number value) {
   return text.str();
 }
 
-template <class Number>
-CLI::Option* addNumber(CLI::App* cmd, const std::string& names, Number& target,
-                       const std::string& description) {
-  return cmd
-      ->add_option_function<std::string>(
-          names,
-          [&target, option = longName(names)](const std::string& text) {
-            target = numberFromText<Number>(option, text);
-          },
-          description)
-      ->type_name(std::integral<Number> ? "INT" : "NUMBER")
-      ->default_str(defaultText(target));
+template <class T>
+struct NumberOf {
+  using type = T;
+};
+template <class T>
+struct NumberOf<std::optional<T>> {
+  using type = T;
+};
+
+// An option of a number (or of an optional one, with no default shown).
+template <class Target, class Number = typename NumberOf<Target>::type>
+CLI::Option* addNumber(CLI::App* cmd, const std::string& names, Target& target,
+                       const RangeOf<Number>& range, const std::string& description) {
+  CLI::Option* option =
+      cmd->add_option_function<std::string>(
+             names,
+             [&target, range, option = longName(names)](const std::string& text) {
+               target = numberFromText<Number>(option, text, range);
+             },
+             describedWithRange(description, rangeHelp(range)))
+          ->type_name(std::integral<Number> ? "INT" : "NUMBER");
+  if constexpr (std::same_as<Target, Number>) option->default_str(defaultText(target));
+  return option;
 }
 
-template <class Number>
-CLI::Option* addNumber(CLI::App* cmd, const std::string& names, std::optional<Number>& target,
+// A number of the option's own type, whose range the command checks
+// against what it reads (an offset against the file's samples).
+template <class Target, class Number = typename NumberOf<Target>::type>
+CLI::Option* addNumber(CLI::App* cmd, const std::string& names, Target& target,
                        const std::string& description) {
-  return cmd
-      ->add_option_function<std::string>(
-          names,
-          [&target, option = longName(names)](const std::string& text) {
-            target = numberFromText<Number>(option, text);
-          },
-          description)
-      ->type_name(std::integral<Number> ? "INT" : "NUMBER");
+  CLI::Option* option =
+      cmd->add_option_function<std::string>(
+             names,
+             [&target, option = longName(names)](const std::string& text) {
+               target = numberFromText<Number>(option, text, kTypeRange<Number>);
+             },
+             description)
+          ->type_name("INT");
+  if constexpr (std::same_as<Target, Number>) option->default_str(defaultText(target));
+  return option;
 }
+
+constexpr WholeRange kSeaLevels{0, kMaxSeaLevel};
+constexpr WholeRange kPictureSides{16, kMaxSide};
+constexpr RealRange kExaggerations{.lo = 0.0, .hi = 3.4e38, .loExcluded = true};
 
 // --threads N on every command that writes: the threads that encode its
 // PNG files, in decimal, 1 to 1024 (default: one per core).
 void addThreads(CLI::App* cmd) {
+  static constexpr WholeRange kThreads{1, 1024};
   cmd->add_option_function<std::string>(
          "--threads",
-         [](const std::string& text) { setCodingThreads(unsigned(decimalInteger("--threads", text, 1, 1024))); },
-         "threads that encode the PNG files, 1..1024 (default: one per core); the files are the "
-         "same for any number")
+         [](const std::string& text) {
+           setCodingThreads(unsigned(numberFromText<std::int32_t>("--threads", text, kThreads)));
+         },
+         describedWithRange("threads that encode the PNG files, {range} (default: one per core); "
+                            "the files are the same for any number",
+                            rangeHelp(kThreads)))
       ->type_name("N");
 }
 
 // invert and flip have no options of their own.
 void addSeaOptions(CLI::App* cmd, EditArgs& args) {
-  CLI::Option* level = addNumber(cmd, "-l,--level", args.sea.level, "the new sea level, 0..255");
+  CLI::Option* level = addNumber(cmd, "-l,--level", args.sea.level, kSeaLevels, "the new sea level");
   CLI::Option* land = addNumber(
-      cmd, "--land", args.sea.landPercent,
-      "instead of --level: the lowest sea level that leaves at most this percentage land");
+      cmd, "--land", args.sea.landPercent, RealRange{.lo = 0.0, .hi = 100.0, .unit = "percent"},
+      "instead of --level: the lowest sea level that leaves at most this percentage land, {range}");
   level->excludes(land);
   land->excludes(level);
 }
 
-// The picture and camera options of a preview, wherever one is rendered.
-void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
-  addNumber(cmd, "-W,--width", args.width, "picture width in pixels, 16..4096");
-  addNumber(cmd, "-H,--height", args.height, "picture height in pixels, 16..4096");
-  addNumber(cmd, "-e,--exaggeration", args.exaggeration,
-                  "vertical exaggeration: grid steps of height per level "
-                  "(default: the map's side / 1024)");
+// The picture and camera options of a preview and of the view's window.
+void addPictureOptions(CLI::App* cmd, PreviewArgs& args) {
+  addNumber(cmd, "-W,--width", args.width, kPictureSides, "picture width in pixels");
+  addNumber(cmd, "-H,--height", args.height, kPictureSides, "picture height in pixels");
+  addNumber(cmd, "-e,--exaggeration", args.exaggeration, kExaggerations,
+            "vertical exaggeration: grid steps of height per level, {range} "
+            "(default: the map's side / 1024)");
   CameraAngles& angles = args.angles;
   addNumber(cmd, "--azimuth", angles.azimuthDegrees,
-            "turn the map counter-clockwise seen from above, -360..360 degrees "
+            RealRange{.lo = -360.0, .hi = 360.0, .unit = "degrees"},
+            "turn the map counter-clockwise seen from above, {range} "
             "(90 brings row 0 to the left)");
-  CLI::Option* elevation = addNumber(cmd, "--elevation", angles.elevationDegrees,
-                                     "camera height above the horizon, 0..90 degrees");
-  CLI::Option* fov =
-      addNumber(cmd, "--fov", angles.fovDegrees, "vertical field of view, 1..120 degrees");
+  CLI::Option* elevation =
+      addNumber(cmd, "--elevation", angles.elevationDegrees,
+                RealRange{.lo = 0.0, .hi = 90.0, .unit = "degrees"}, "camera height above the horizon");
+  CLI::Option* fov = addNumber(cmd, "--fov", angles.fovDegrees,
+                               RealRange{.lo = 1.0, .hi = 120.0, .unit = "degrees"},
+                               "vertical field of view");
   cmd->add_flag("--top", angles.top,
                 "look straight down without perspective: row 0 at the top, column 0 on "
                 "the left, as in levels.png")
       ->excludes(elevation)
       ->excludes(fov);
+}
+
+// A preview's: the picture's options and --parents for its folders.
+void addPreviewOptions(CLI::App* cmd, PreviewArgs& args) {
+  addPictureOptions(cmd, args);
   cmd->add_flag("--parents", args.parents, kParentsHelp);
 }
 
@@ -186,6 +244,12 @@ std::string stepNames() {
   return names;
 }
 
+std::vector<std::string> stepWords() {
+  std::vector<std::string> words;
+  for (const StepName& step : kStepNames) words.emplace_back(step.name);
+  return words;
+}
+
 // A word that names a step starts one; the words up to the next such word
 // are its own. A file named like a step is given as ./flip.
 std::vector<std::vector<std::string>> splitSteps(const std::vector<std::string>& words) {
@@ -195,7 +259,7 @@ std::vector<std::vector<std::string>> splitSteps(const std::vector<std::string>&
     if (stepKind(word)) {
       steps.emplace_back();
     } else if (steps.empty()) {
-      throw UsageError(word, "is not a step (" + stepNames() + ")");
+      throw UsageError(word, "is not a step (" + stepNames() + ")" + didYouMean(word, stepWords()));
     }
     steps.back().push_back(word);
   }
@@ -236,6 +300,12 @@ RunStep parseStep(const std::vector<std::string>& words, std::size_t index) {
   parser->allow_extras();  // refused below, with the words as typed
   std::vector<std::string> reversed(words.rbegin(), words.rend() - 1);  // as CLI11 wants them
   try {
+    // -o of run, typed after a step, is told where it goes.
+    const std::vector<std::string> own(words.begin() + 1, words.end());
+    if (const auto unknown = firstUnknownOption(*parser, own); unknown && isOutOption(*unknown)) {
+      refuseExtras(step, {*unknown});
+    }
+    refuseUnknownOptions(*parser, own, step.name);
     parser->parse(reversed);
     if (!parser->remaining().empty()) refuseExtras(step, parser->remaining());
     if (step.kind == StepKind::sea) checkSeaTarget(step.edit.sea);
@@ -286,12 +356,12 @@ struct Arguments {
 void addGenerate(CLI::App& app, GenerateArgs& args) {
   CLI::App* cmd = app.add_subcommand("generate", "generate a random square map");
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
-  addNumber(cmd, "-s,--size", args.size,
-            "side in cells, a power of two from 256 to 4096; also the height range");
-  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
+  addNumber(cmd, "-s,--size", args.size, WholeRange{kMinHeightRange, kMaxSide},
+            "side in cells, a power of two {range}; also the height range");
+  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaLevels, kSeaHelp);
   CLI::Option* seed = addNumber(
-      cmd, "--seed", args.seed,
-      "the seed, 0..4294967295, as map.json's \"seed\" records it (default: a fresh one from "
+      cmd, "--seed", args.seed, kTypeRange<std::uint32_t>,
+      "the seed, {range}, as map.json's \"seed\" records it (default: a fresh one from "
       "the system's random source)");
   cmd->add_flag("--clock-seed", args.clockSeed,
                 "call QZGenRandom as a host does: seeded from the library's clock, the "
@@ -311,18 +381,18 @@ void addImport(CLI::App& app, ImportArgs& args) {
           "grayscale PNG or PGM")
       ->required();
   addPath(cmd, "MAP", args.out, "map folder to write")->required();
-  addNumber(cmd, "-r,--height-range", args.heightRange,
-            "height range, 256..32768 (default: the map's larger side rounded up to a "
+  addNumber(cmd, "-r,--height-range", args.heightRange, WholeRange{kMinHeightRange, kMaxHeightRange},
+            "height range, {range} (default: the map's larger side rounded up to a "
             "multiple of 256, at least 256)");
-  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaHelp);
+  addNumber(cmd, "-l,--sea-level", args.seaLevel, kSeaLevels, kSeaHelp);
   addNumber(cmd, "--offset", args.offset,
             "raw heights (.r16, .raw): sample = height + OFFSET, as export printed it "
             "(default 0)");
   addNumber(cmd, "--lowest", args.lowest,
             "16-bit pictures: the height of sample 0, as export printed it (default 0)");
   addNumber(cmd, "--highest", args.highest,
-            "16-bit pictures: the height of sample 65535, as export printed it "
-            "(default: the height range - 1)");
+            "16-bit pictures: the height of the highest sample (65535, or a PGM's "
+            "maximum), as export printed it (default: the height range - 1)");
   cmd->add_flag("--cells", args.cells,
                 "heights: one sample per cell, as export --cells writes them (default: the "
                 "whole grid, one more row and column than the map has cells)");
@@ -354,8 +424,9 @@ void addPreview(CLI::App& app, PreviewArgs& args) {
 void addView(CLI::App& app, ViewArgs& args) {
   CLI::App* cmd = app.add_subcommand("view", "show the 3D relief in a window to turn and edit it");
   addPath(cmd, "MAP", args.picture.map, "map folder")->required();
-  addPreviewOptions(cmd, args.picture);
-  addThreads(cmd);  // the map and pictures it saves
+  // Its pictures go beside the map, and their files are the same for any
+  // number of threads: no --parents, no --threads.
+  addPictureOptions(cmd, args.picture);
   cmd->footer(kViewKeysHelp);
   cmd->callback([&args] { runView(args, std::cout, std::cerr); });
 }
@@ -396,31 +467,35 @@ void addInfo(CLI::App& app, InfoArgs& args) {
 
 void addExport(CLI::App& app, ExportArgs& args) {
   CLI::App* cmd = app.add_subcommand(
-      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh");
+      "export", "write the heights as a raw file, a 16-bit PNG or an OBJ mesh, or the coloured "
+                "relief as a glTF binary");
   addPath(cmd, "MAP", args.map, "map folder")->required();
   addPath(cmd, "FILE", args.file,
-          "file to write (.r16 or .raw, .png, .obj), or - for the standard output; a pipe or a "
+          "file to write (.r16 or .raw, .png, .obj, .glb), or - for the standard output; a pipe or a "
           "device is written as it is")
       ->required();
   cmd->add_flag("--parents", args.parents, kParentsHelp);
   cmd->add_option_function<std::string>(
          "-f,--format",
          [&args](const std::string& name) {
-           args.format = name == "raw" ? ExportFormat::raw
+           args.format = name == "raw"   ? ExportFormat::raw
                          : name == "png" ? ExportFormat::png
-                                         : ExportFormat::obj;
+                         : name == "obj" ? ExportFormat::obj
+                                         : ExportFormat::glb;
          },
-         "raw, png or obj (default: from FILE's extension)")
-      ->check(CLI::IsMember({"raw", "png", "obj"}));
+         "raw, png, obj or glb (default: from FILE's extension)")
+      ->check(CLI::IsMember({"raw", "png", "obj", "glb"}));
   cmd->add_flag_callback(
       "--cells", [&args] { args.extent = HeightExtent::cells; },
       "raw and png: one sample per cell (rows x cols) instead of the whole grid");
   addNumber(cmd, "--offset", args.rawOffset,
                   "raw: sample = height + OFFSET (default: 0, or minus the lowest height "
                   "when it is negative)");
-  addNumber(cmd, "-e,--exaggeration", args.exaggeration,
-                  "obj: grid steps of height per level (default: the map's side / 1024, "
-                  "as in preview)");
+  addNumber(cmd, "-e,--exaggeration", args.exaggeration, kExaggerations,
+            "obj and glb: grid steps of height per level, {range} (default: the map's side / "
+            "1024, as in preview)");
+  cmd->add_flag("--geometry-only", args.geometryOnly,
+                "glb: the surface alone, without the library's colours (no texture, no material)");
   addThreads(cmd);
   cmd->callback([&args] { runExport(args, std::cout); });
 }
@@ -449,6 +524,27 @@ bool isSubcommand(CLI::App& app, const std::string& name) {
   return !app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == name; }).empty();
 }
 
+std::vector<std::string> subcommandNames(CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+  return names;
+}
+
+// An option no one defined, before CLI11 takes the words around it for
+// arguments: the tool's own (--help, --version) before a subcommand, the
+// subcommand's after it; run's only up to its first step, whose words
+// are its own.
+void refuseUnknownWords(CLI::App& app, const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  if (args.front().starts_with("-")) {
+    refuseUnknownOptions(app, {args.front()}, "qzmap");
+    return;
+  }
+  const CLI::App* sub = app.get_subcommand(args.front());
+  refuseUnknownOptions(*sub, {args.begin() + 1, args.end()}, sub->get_name(),
+                       sub->get_prefix_command() ? 2 : std::numeric_limits<std::size_t>::max());
+}
+
 // CLI11 wants the arguments without the program's name, last first; "help
 // SUB" is "SUB --help", and a first word that names no subcommand is named.
 std::vector<std::string> argumentsForParsing(CLI::App& app, std::vector<std::string> args) {
@@ -459,8 +555,9 @@ std::vector<std::string> argumentsForParsing(CLI::App& app, std::vector<std::str
     args.push_back("--help");
   }
   if (!args.empty() && !args.front().starts_with("-") && !isSubcommand(app, args.front())) {
-    throw UsageError(args.front(), "is not a subcommand");
+    throw UsageError(args.front(), "is not a subcommand" + didYouMean(args.front(), subcommandNames(app)));
   }
+  refuseUnknownWords(app, args);
   std::reverse(args.begin(), args.end());
   return args;
 }

@@ -79,6 +79,15 @@ auto named(const std::string& name, const Decode& decode) {
 
 netpbm::Header netpbmHeader(const EncodedPicture& picture) { return *netpbm::readHeader(picture.bytes); }
 
+const char* ignoredExtra(png::GrayExtra extra) {
+  switch (extra) {
+    case png::GrayExtra::Alpha: return "its alpha channel";
+    case png::GrayExtra::Transparency: return "its transparent gray (tRNS)";
+    case png::GrayExtra::None: break;
+  }
+  return nullptr;
+}
+
 png::EncodeOptions chosenOptions(png::PictureKind kind) { return png::optionsFor(kind, codingThreads()); }
 
 }  // namespace
@@ -111,6 +120,17 @@ Gray8 decodeAsGray(const EncodedPicture& picture, const std::string& name) {
     return picture.header.format == PictureFormat::Png
                ? png::decodeAsGray(picture.bytes, std::uint64_t(kMaxPicturePixels))
                : netpbm::decodeAsGray(picture.bytes, netpbmHeader(picture));
+  });
+}
+
+HeightPicture decodeHeightPicture(const EncodedPicture& picture, const std::string& name) {
+  return named(name, [&] {
+    if (picture.header.format == PictureFormat::Netpbm) {
+      const netpbm::Header pnm = netpbmHeader(picture);
+      return HeightPicture{netpbm::decodeGrayHeights(picture.bytes, pnm), std::uint16_t(pnm.maxValue), nullptr};
+    }
+    png::GrayHeights png = png::decodeGrayHeights(picture.bytes, std::uint64_t(kMaxPicturePixels));
+    return HeightPicture{std::move(png.image), 65535, ignoredExtra(png.ignored)};
   });
 }
 

@@ -47,9 +47,20 @@ struct EncodedPicture {
 };
 
 // Any picture as one byte per pixel: grayscale as it is, colour through
-// luma(), alpha ignored, 16-bit samples reduced to their high byte
-// (import reads 16-bit grayscale pictures as heights instead).
+// luma(), alpha ignored, 16-bit samples reduced to their high byte, other
+// maxima of a PGM or PPM scaled to 0..255 (import reads the pictures of
+// heights below as heights instead).
 Gray8 decodeAsGray(const EncodedPicture& picture, const std::string& name);
+
+// A picture of heights: one gray channel of more than 8 bits, a 16-bit
+// PNG (an alpha channel or a transparent gray, the usual nodata mark, left
+// unread) or a PGM of a maximum above 255 (two bytes a sample).
+struct HeightPicture {
+  Gray16 samples;                   // as the file has them: 0 ... maxSample
+  std::uint16_t maxSample = 65535;  // the PGM's maximum; 65535 for a PNG
+  const char* ignored = nullptr;    // what was left unread: "its alpha channel", ...
+};
+HeightPicture decodeHeightPicture(const EncodedPicture& picture, const std::string& name);
 
 // A map file: exactly an 8-bit (or 16-bit) single-channel image.
 Gray8 decodeGray8(const EncodedPicture& picture, const std::string& name);

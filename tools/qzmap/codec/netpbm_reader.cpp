@@ -72,15 +72,22 @@ std::uint8_t toEightBits(std::uint32_t v, std::uint32_t maxValue) {
 }
 
 template <class Pixel>
-png::Image<Pixel> decodeExactGray(std::span<const std::uint8_t> file, const Header& header,
-                                  std::uint32_t maxValue, const char* refusal) {
-  if (header.channels != 1 || header.maxValue != maxValue) throw NetpbmError(refusal);
+png::Image<Pixel> decodeGray(std::span<const std::uint8_t> file, const Header& header) {
   const std::span<const std::uint8_t> samples = samplesOf(file, header);
   png::Image<Pixel> image{std::int32_t(header.width), std::int32_t(header.height), {}};
   image.pixels.resize(std::size_t(header.width) * header.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = Pixel(sampleAt(samples, header, i));
   return image;
 }
+
+template <class Pixel>
+png::Image<Pixel> decodeExactGray(std::span<const std::uint8_t> file, const Header& header,
+                                  std::uint32_t maxValue, const char* refusal) {
+  if (header.channels != 1 || header.maxValue != maxValue) throw NetpbmError(refusal);
+  return decodeGray<Pixel>(file, header);
+}
+
+constexpr const char* kNot16Bit = "is not a 16-bit grayscale image";
 
 }  // namespace
 
@@ -124,8 +131,13 @@ png::Gray8 decodeGray8(std::span<const std::uint8_t> file, const Header& header)
   return decodeExactGray<std::uint8_t>(file, header, 255, "is not an 8-bit grayscale image");
 }
 
+png::Gray16 decodeGrayHeights(std::span<const std::uint8_t> file, const Header& header) {
+  if (header.channels != 1 || header.sampleBytes() != 2) throw NetpbmError(kNot16Bit);
+  return decodeGray<std::uint16_t>(file, header);
+}
+
 png::Gray16 decodeGray16(std::span<const std::uint8_t> file, const Header& header) {
-  return decodeExactGray<std::uint16_t>(file, header, 65535, "is not a 16-bit grayscale image");
+  return decodeExactGray<std::uint16_t>(file, header, 65535, kNot16Bit);
 }
 
 }  // namespace qz::netpbm

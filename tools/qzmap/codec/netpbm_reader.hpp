@@ -44,6 +44,11 @@ std::optional<Header> readHeader(std::span<const std::uint8_t> bytes);
 // before its last sample, is a NetpbmError.
 png::Gray8 decodeAsGray(std::span<const std::uint8_t> file, const Header& header);
 
+// A picture of heights: P5 of two bytes a sample (a maximum of 256 to
+// 65535), each sample as the file has it, 0 ... maxValue; anything else is
+// "is not a 16-bit grayscale image".
+png::Gray16 decodeGrayHeights(std::span<const std::uint8_t> file, const Header& header);
+
 // A map file: P5 of maximum 255 (8-bit) or 65535 (16-bit) exactly.
 png::Gray8 decodeGray8(std::span<const std::uint8_t> file, const Header& header);
 png::Gray16 decodeGray16(std::span<const std::uint8_t> file, const Header& header);

@@ -147,16 +147,25 @@ void readRowsInto(Reader& reader, Image<Pixel>& image, int passes) {
                std::size_t(image.width) * sizeof(Pixel), std::uint32_t(image.height), passes);
 }
 
+// Whether a gray picture may carry an alpha channel or a transparent gray:
+// a map file may not, a picture of heights may (they are left unread).
+enum class GrayExtras : bool { Refused, Ignored };
+
 // A reader set to give rows of one gray sample of Pixel's size each; the
 // passes to read.
 template <class Pixel>
-int startSingleGray(Reader& reader, std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
+int startSingleGray(Reader& reader, std::span<const std::uint8_t> file, std::uint64_t maxPixels,
+                    GrayExtras extras = GrayExtras::Refused) {
   start(reader, file, maxPixels);
   const bool sixteen = sizeof(Pixel) == 2;
-  if (reader.colourType() != PNG_COLOR_TYPE_GRAY || (reader.bitDepth() == 16) != sixteen ||
-      reader.hasTransparency()) {
+  const bool extrasIgnored = extras == GrayExtras::Ignored;
+  const bool alpha = reader.colourType() == PNG_COLOR_TYPE_GRAY_ALPHA;
+  const bool gray = reader.colourType() == PNG_COLOR_TYPE_GRAY || (alpha && extrasIgnored);
+  if (!gray || (reader.bitDepth() == 16) != sixteen || (reader.hasTransparency() && !extrasIgnored)) {
     throw PngError(sixteen ? "is not a 16-bit grayscale image" : "is not an 8-bit grayscale image");
   }
+  // A transparent gray (tRNS) is applied only when asked for: it is not.
+  if (alpha) png_set_strip_alpha(reader.png());
   if (reader.bitDepth() < 8) png_set_expand_gray_1_2_4_to_8(reader.png());
   if (sixteen && std::endian::native == std::endian::little) png_set_swap(reader.png());
   const int passes = reader.passes();
@@ -197,6 +206,22 @@ Gray8 decodeGray8(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
 
 Gray16 decodeGray16(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
   return decodeSingleGray<std::uint16_t>(file, maxPixels);
+}
+
+GrayHeights decodeGrayHeights(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
+  Reader reader(file);
+  const int passes = startSingleGray<std::uint16_t>(reader, file, maxPixels, GrayExtras::Ignored);
+  GrayHeights heights{emptyImage<std::uint16_t>(reader), GrayExtra::None};
+  // The reader's colour type is the rows' now, the alpha stripped: the
+  // file's is in its header.
+  if (readHeader(file)->colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    heights.ignored = GrayExtra::Alpha;
+  } else if (reader.hasTransparency()) {
+    heights.ignored = GrayExtra::Transparency;
+  }
+  readRowsInto(reader, heights.image, passes);
+  reader.readEnd();
+  return heights;
 }
 
 void decodeGray16Into(std::span<const std::uint8_t> file, std::uint64_t maxPixels,

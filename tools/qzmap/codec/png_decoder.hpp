@@ -5,8 +5,8 @@
 // (empty file)", "is not an image (not a PNG file)", "is not an image
 // (<libpng's reason>)" for a broken header or chunk before the pixels,
 // "cannot be decoded (<libpng's reason>)" for broken pixel data, the
-// refusals of checkPixelCount, and for the map readers "is not an 8-bit
-// grayscale image" / "is not a 16-bit grayscale image".
+// refusals of checkPixelCount, and for the map and height readers "is not
+// an 8-bit grayscale image" / "is not a 16-bit grayscale image".
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,18 @@ Gray16 decodeGray16(std::span<const std::uint8_t> file, std::uint64_t maxPixels)
 // its grid.
 void decodeGray16Into(std::span<const std::uint8_t> file, std::uint64_t maxPixels,
                       std::span<std::uint16_t> samples, std::uint16_t sampleXor);
+
+// What a 16-bit gray PNG holds besides its gray samples.
+enum class GrayExtra : std::uint8_t { None, Alpha, Transparency };
+struct GrayHeights {
+  Gray16 image;
+  GrayExtra ignored = GrayExtra::None;
+};
+// One gray channel of 16 bits, with or without an alpha channel or a
+// transparent gray (tRNS): the gray samples with all their bits, and what
+// was left unread. A picture of heights, whose nodata mark the map has no
+// place for; anything else is "is not a 16-bit grayscale image".
+GrayHeights decodeGrayHeights(std::span<const std::uint8_t> file, std::uint64_t maxPixels);
 
 // Any PNG as one byte per pixel: gray as it is, colour (and palettes)
 // through luma(), alpha and transparency ignored, 16-bit samples reduced to

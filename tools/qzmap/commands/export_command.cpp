@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "codec/glb_writer.hpp"
 #include "render/relief_camera.hpp"
 #include "store/file_io.hpp"
 #include "store/map_store.hpp"
@@ -15,13 +16,14 @@
 namespace qz::tool {
 namespace {
 
-constexpr const char* kFormatNames[] = {"raw", "png", "obj"};
+constexpr const char* kFormatNames[] = {"raw", "png", "obj", "glb"};
 
 // The format a file's extension names, if it is one export writes.
 std::optional<ExportFormat> formatNamedBy(const std::string& extension) {
   if (extension == ".r16" || extension == ".raw") return ExportFormat::raw;
   if (extension == ".png") return ExportFormat::png;
   if (extension == ".obj") return ExportFormat::obj;
+  if (extension == ".glb") return ExportFormat::glb;
   return std::nullopt;
 }
 
@@ -29,7 +31,7 @@ std::optional<ExportFormat> formatNamedBy(const std::string& extension) {
 // to be in, and export does not write.
 bool namesAnotherFormat(const std::string& extension) {
   for (const char* other : {".jpg", ".jpeg", ".bmp", ".gif", ".tga", ".tif", ".tiff", ".webp",
-                            ".pgm", ".pnm", ".ppm", ".exr", ".hdr", ".stl", ".ply", ".fbx"}) {
+                            ".pgm", ".pnm", ".ppm", ".exr", ".hdr", ".stl", ".ply", ".fbx", ".gltf"}) {
     if (extension == other) return true;
   }
   return false;
@@ -42,7 +44,7 @@ ExportFormat formatOf(const ExportArgs& args) {
   const std::string name = displayName(args.file);
   if (namesAnotherFormat(extension)) {
     throw UsageError(name, "is named as a " + extension.substr(1) +
-                               " file; export writes .r16 or .raw, .png and .obj");
+                               " file; export writes .r16 or .raw, .png, .obj and .glb");
   }
   const std::optional<ExportFormat> named = formatNamedBy(extension);
   if (args.format && named && *named != *args.format) {
@@ -52,7 +54,7 @@ ExportFormat formatOf(const ExportArgs& args) {
   }
   if (args.format) return *args.format;
   if (named) return *named;
-  throw UsageError(name, "has no extension that names a format (.r16, .raw, .png, .obj): give "
+  throw UsageError(name, "has no extension that names a format (.r16, .raw, .png, .obj, .glb): give "
                          "--format");
 }
 
@@ -95,16 +97,53 @@ void checkObjSize(const MapData& description, const ExportArgs& args) {
   }
 }
 
-std::string exportObj(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
+float meshExaggeration(const MapData& map, const ExportArgs& args) {
   const float exaggeration = args.exaggeration.value_or(defaultExaggeration(map));
   if (!(exaggeration > 0.0f) || !std::isfinite(exaggeration)) {
     throw UsageError("--exaggeration", "must be a positive number");
   }
-  std::ostringstream shown;  // as the preview prints it
-  shown << exaggeration;
+  return exaggeration;
+}
+
+std::string shownNumber(float v) {  // as the preview prints it
+  std::ostringstream shown;
+  shown << v;
+  return shown.str();
+}
+
+// Its size alone refuses a map, before its pictures are read.
+void checkGlbSize(const MapData& description, const ExportArgs& args) {
+  if (std::int64_t{description.rows} * description.cols > kMaxGlbCells) {
+    throw ToolError(displayName(args.map),
+                    "is " + std::to_string(description.rows) + " x " +
+                        std::to_string(description.cols) +
+                        " cells; a glTF mesh is written for at most 2048 x 2048 cells");
+  }
+}
+
+std::string exportGlb(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
+  const float exaggeration = meshExaggeration(map, args);
+  const std::vector<std::uint8_t> texels =
+      args.geometryOnly ? std::vector<std::uint8_t>{} : reliefTexels(map, exaggeration);
+  const GlbRelief relief{exaggeration, std::string("qzmap ") + QZMAP_VERSION,
+                         "qzmap relief of " + displayName(args.map), texels};
+  writeOutput(place, [&](const ByteWriter& write) { writeReliefGlb(map, relief, write); });
+  const GlbCounts counts = glbCounts(map.rows, map.cols);
+  return "glTF 2.0 binary, " + std::to_string(counts.vertices) + " vertices, " +
+         std::to_string(counts.triangles) + " triangles in " + std::to_string(counts.tiles) +
+         (counts.tiles == 1 ? " tile" : " tiles") +
+         (args.geometryOnly ? ", geometry only" : ", the library's colours as a " +
+                                                     std::to_string(map.cols) + " x " +
+                                                     std::to_string(map.rows) + " texture") +
+         ", exaggeration " + shownNumber(exaggeration);
+}
+
+std::string exportObj(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
+  const float exaggeration = meshExaggeration(map, args);
+  const std::string shownExaggeration = shownNumber(exaggeration);
   const std::string title = "qzmap mesh of " + displayName(args.map) + ", " +
                             std::to_string(map.rows) + " x " + std::to_string(map.cols) +
-                            " cells, exaggeration " + shown.str();
+                            " cells, exaggeration " + shownExaggeration;
   // In pieces: a 2048 x 2048 mesh is some 280 MB of text.
   writeOutput(place, [&](const ByteWriter& write) {
     writeObjMesh(map, exaggeration, title, [&write](std::string_view piece) {
@@ -113,7 +152,7 @@ std::string exportObj(const MapData& map, const ExportArgs& args, const OutputPl
   });
   return "Wavefront OBJ, " + std::to_string(map.grid.size()) + " vertices, " +
          std::to_string(2 * std::int64_t{map.rows} * map.cols) + " triangles, exaggeration " +
-         shown.str();
+         shownExaggeration;
 }
 
 }  // namespace
@@ -123,20 +162,26 @@ void runExport(const ExportArgs& args, std::ostream& out) {
   if (format != ExportFormat::raw && args.rawOffset) {
     throw UsageError("--offset", "applies to raw exports only");
   }
-  if (format != ExportFormat::obj && args.exaggeration) {
-    throw UsageError("--exaggeration", "applies to OBJ exports only");
+  const bool mesh = format == ExportFormat::obj || format == ExportFormat::glb;
+  if (!mesh && args.exaggeration) {
+    throw UsageError("--exaggeration", "applies to OBJ and glb exports only");
   }
-  if (format == ExportFormat::obj && args.extent == HeightExtent::cells) {
+  if (mesh && args.extent == HeightExtent::cells) {
     throw UsageError("--cells", "applies to raw and PNG exports only");
+  }
+  if (format != ExportFormat::glb && args.geometryOnly) {
+    throw UsageError("--geometry-only", "applies to glb exports only");
   }
   const OutputPlace place = placeOutput(args.file, {{args.map}, args.parents});
   std::ostream& notes = place.way == OutputPlace::Way::standardOutput ? std::cerr : out;
   const OpenMap open(args.map, OpenMap::Access::read, notes);
   if (format == ExportFormat::obj) checkObjSize(open.describe(), args);
+  if (format == ExportFormat::glb) checkGlbSize(open.describe(), args);
   const MapData map = open.load({.heights = true});
   const std::string what = format == ExportFormat::raw   ? exportRaw(map, args, place)
                            : format == ExportFormat::png ? exportPng(map, args, place)
-                                                         : exportObj(map, args, place);
+                           : format == ExportFormat::obj ? exportObj(map, args, place)
+                                                         : exportGlb(map, args, place);
   reportWritten(notes, args.file, what);
 }
 

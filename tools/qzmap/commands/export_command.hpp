@@ -1,5 +1,6 @@
 // qzmap export MAP FILE: a map's heights as a raw file, a 16-bit PNG or an
-// OBJ mesh (codec/height_exports.hpp encodes them).
+// OBJ mesh (codec/height_exports.hpp encodes them), or its coloured relief
+// as a glTF binary (codec/glb_writer.hpp).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace qz::tool {
 
-enum class ExportFormat { raw, png, obj };
+enum class ExportFormat { raw, png, obj, glb };
 
 struct ExportArgs {
   std::filesystem::path map;
@@ -19,7 +20,8 @@ struct ExportArgs {
   std::optional<ExportFormat> format;        // default: from the file's extension
   HeightExtent extent = HeightExtent::grid;  // raw and PNG
   std::optional<std::int32_t> rawOffset;     // default: defaultRawOffset()
-  std::optional<float> exaggeration;         // OBJ; default: defaultExaggeration()
+  std::optional<float> exaggeration;         // OBJ, glb; default: defaultExaggeration()
+  bool geometryOnly = false;                 // glb: the mesh without the library's colours
   bool parents = false;                      // --parents: make FILE's missing folders
 };
 

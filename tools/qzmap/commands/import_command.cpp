@@ -37,6 +37,8 @@ bool isRawFile(const std::filesystem::path& file) {
 struct HeightSamples {
   std::int32_t width = 0, height = 0;
   std::vector<std::uint16_t> samples;
+  std::uint16_t maxSample = 65535;  // a picture's: its samples' span
+  const char* ignored = nullptr;    // what the picture held besides them
 };
 
 // A raw file has no header: its samples make a square, (n+1)^2 for the
@@ -73,17 +75,25 @@ std::vector<std::int16_t> rawHeights(const HeightSamples& raw, std::int32_t offs
   return heights;
 }
 
-// lowest + round(sample x (highest - lowest) / 65535), halves up: the
-// inverse of the PNG export's scale, exact for every height it wrote.
+// lowest + round(sample x (highest - lowest) / maxSample), halves up: the
+// inverse of the PNG export's scale (maxSample 65535), exact for every
+// height it wrote.
 std::vector<std::int16_t> scaledHeights(const HeightSamples& picture, std::int16_t lowest,
                                         std::int16_t highest) {
   const std::int64_t span = std::int64_t{highest} - lowest;
+  const std::int64_t max = picture.maxSample;
   std::vector<std::int16_t> heights(picture.samples.size());
   std::transform(picture.samples.begin(), picture.samples.end(), heights.begin(),
-                 [&](std::uint16_t s) {
-                   return std::int16_t(lowest + (2 * std::int64_t{s} * span + 65535) / 131070);
-                 });
+                 [&](std::uint16_t s) { return std::int16_t(lowest + (2 * s * span + max) / (2 * max)); });
   return heights;
+}
+
+// How a picture's samples became heights, as the written line says it.
+std::string scaleText(const HeightSamples& picture, std::int16_t lowest, std::int16_t highest) {
+  const std::string max = std::to_string(picture.maxSample);
+  const std::string samples = picture.maxSample == 65535 ? "16-bit samples" : "samples of maximum " + max;
+  return "heights from " + samples + ", 0 = " + std::to_string(lowest) + " and " + max + " = " +
+         std::to_string(highest);
 }
 
 // The map a height file makes, before its heights are filled in: its
@@ -154,11 +164,11 @@ Imported importHeights(const HeightSamples& samples, bool raw, const ImportArgs&
                        "is above --highest " + std::to_string(highest));
     }
     fillGrid(map, samples, scaledHeights(samples, lowest, highest), args.cells);
-    result.how = "heights from 16-bit samples, 0 = " + std::to_string(lowest) + " and 65535 = " +
-                 std::to_string(highest);
+    result.how = scaleText(samples, lowest, highest);
   }
   result.how += args.cells ? ", one per cell and a border of the middle height"
                            : ", the whole grid";
+  if (samples.ignored) result.how += std::string(", ") + samples.ignored + " ignored";
   levelsOfHeightsEdit(qzLibrary()).apply(map);
   return result;
 }
@@ -199,11 +209,13 @@ void runImport(const ImportArgs& args, std::ostream& out) {
     imported = importHeights(readRawSamples(args.image), true, args, file);
   } else {
     auto picture = readPictureToImport(args.image);
-    const bool heights = std::holds_alternative<Gray16>(picture);
+    const bool heights = std::holds_alternative<HeightPicture>(picture);
     checkHeightOptions(args, false, heights);
     if (heights) {
-      Gray16& gray = std::get<Gray16>(picture);
-      imported = importHeights({gray.width, gray.height, std::move(gray.pixels)}, false, args, file);
+      HeightPicture& read = std::get<HeightPicture>(picture);
+      Gray16& gray = read.samples;
+      imported = importHeights({gray.width, gray.height, std::move(gray.pixels), read.maxSample, read.ignored},
+                               false, args, file);
     } else {
       imported = importLevels(std::get<Gray8>(picture), args, file);
     }

@@ -1,7 +1,8 @@
 // qzmap import FILE MAP: a map from a picture of its levels, through
 // QZProcessAfterLoadBMP, or from a file of its heights (the tool's own raw
-// and 16-bit PNG exports, any 16-bit grayscale picture), whose levels and
-// land mask the library derives (map/map_edits.hpp, levelsOfHeightsEdit).
+// and 16-bit PNG exports, any picture of heights: codec/images.hpp's
+// HeightPicture), whose levels and land mask the library derives
+// (map/map_edits.hpp, levelsOfHeightsEdit).
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,10 @@ struct ImportArgs {
   std::optional<std::int32_t> heightRange;  // default: defaultHeightRange()
   std::int32_t seaLevel = 128;
   MapWrite write;  // --force, --parents
-  // Heights only: raw sample = height + offset (default 0); a 16-bit
-  // picture's samples 0 and 65535 stand for the heights lowest and highest
-  // (default 0 and heightRange - 1); one sample per cell instead of the
-  // whole grid with its border.
+  // Heights only: raw sample = height + offset (default 0); a picture's
+  // samples 0 and its maximum (65535, or a PGM's own) stand for the heights
+  // lowest and highest (default 0 and heightRange - 1); one sample per cell
+  // instead of the whole grid with its border.
   std::optional<std::int32_t> offset;
   std::optional<std::int16_t> lowest, highest;
   bool cells = false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -22,6 +23,21 @@ MapFacts gatherMapFacts(const MapData& map) {
   return facts;
 }
 
+namespace {
+
+// part of whole as a percentage with one decimal, rounded half up in
+// integers, but never 100.0 unless part is whole, nor 0.0 unless it is
+// nothing: 65535 of 65536 cells are 99.9%, not all of them.
+std::string shareText(std::size_t part, std::size_t whole) {
+  if (whole == 0) return "0.0%";
+  std::uint64_t tenths = (std::uint64_t{part} * 2000 + whole) / (2 * std::uint64_t{whole});
+  if (part < whole) tenths = std::min<std::uint64_t>(tenths, 999);
+  if (part > 0) tenths = std::max<std::uint64_t>(tenths, 1);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
+
+}  // namespace
+
 double landPercent(const MapFacts& facts) {
   return facts.cells ? 100.0 * double(facts.landCells) / double(facts.cells) : 0.0;
 }
@@ -39,7 +55,7 @@ std::string mapFactsText(const std::string& name, const MapData& map, const MapF
       << (heightScale == 1 ? " height unit" : " height units") << " per level)\n"
       << "sea level     " << map.seaLevel << "\n"
       << "seed          " << (map.seed ? std::to_string(*map.seed) : "none recorded") << "\n"
-      << "land          " << std::fixed << std::setprecision(1) << landPercent(facts) << "% ("
+      << "land          " << shareText(facts.landCells, facts.cells) << " ("
       << facts.landCells << " of " << facts.cells << " cells)\n"
       << "heights       " << heights.lowest << " .. " << heights.highest << "\n"
       << "out of range  " << heights.samplesBelowZero << " samples below 0, "

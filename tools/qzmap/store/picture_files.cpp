@@ -13,6 +13,12 @@ namespace {
 // numbers may come after comments.
 constexpr std::size_t kHead = std::size_t{1} << 16;
 
+// Gray (with alpha or not) of more than 8 bits; colour of any depth is a
+// picture of levels, read through its luma.
+bool holdsHeights(const PictureHeader& header) {
+  return header.sixteenBit && (header.channels == 1 || header.channels == 2);
+}
+
 }  // namespace
 
 // The header is read before the rest of the file, so that a file no
@@ -45,11 +51,9 @@ Gray8 readPictureAsGray(const std::filesystem::path& path) {
   return decodeAsGray(readPicture(path), displayName(path));
 }
 
-std::variant<Gray8, Gray16> readPictureToImport(const std::filesystem::path& path) {
+std::variant<Gray8, HeightPicture> readPictureToImport(const std::filesystem::path& path) {
   const EncodedPicture picture = readPicture(path);
-  if (picture.header.sixteenBit && picture.header.channels == 1) {
-    return decodeGray16(picture, displayName(path));
-  }
+  if (holdsHeights(picture.header)) return decodeHeightPicture(picture, displayName(path));
   return decodeAsGray(picture, displayName(path));
 }
 

@@ -19,9 +19,11 @@ PictureHeader readPictureHeaderOf(const std::filesystem::path& path);
 // Any picture as one byte per pixel (decodeAsGray).
 Gray8 readPictureAsGray(const std::filesystem::path& path);
 
-// A picture to import: a 16-bit single-channel one with all its bits (it
-// holds heights), any other as one byte per pixel (decodeAsGray: levels).
-std::variant<Gray8, Gray16> readPictureToImport(const std::filesystem::path& path);
+// A picture to import: a picture of heights (codec/images.hpp's
+// HeightPicture: 16-bit gray, alpha or tRNS aside, or a PGM of a maximum
+// above 255) with all its bits; any other, colour of any depth among them,
+// as one byte per pixel (decodeAsGray: levels).
+std::variant<Gray8, HeightPicture> readPictureToImport(const std::filesystem::path& path);
 
 // A map file: exactly an 8-bit (or 16-bit) single-channel image.
 Gray8 readGray8(const std::filesystem::path& path);

@@ -57,11 +57,11 @@ for view in "--top" "--azimuth 180"; do
     fail "ramp $view: sea left $leftSea right $rightSea, white left $leftWhite right $rightWhite"
 done
 # The view's options and their ranges.
-expect_error 2 "--azimuth: is out of range -360..360 degrees" preview g p.png --azimuth 400
-expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation -1
-expect_error 2 "--elevation: is out of range 0..90 degrees" preview g p.png --elevation 90.5
-expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 0
-expect_error 2 "--fov: is out of range 1..120 degrees" preview g p.png --fov 121
+expect_error 2 "--azimuth 400: is out of range -360..360 degrees" preview g p.png --azimuth 400
+expect_error 2 "--elevation -1: is out of range 0..90 degrees" preview g p.png --elevation -1
+expect_error 2 "--elevation 90.5: is out of range 0..90 degrees" preview g p.png --elevation 90.5
+expect_error 2 "--fov 0: is out of range 1..120 degrees" preview g p.png --fov 0
+expect_error 2 "--fov 121: is out of range 1..120 degrees" preview g p.png --fov 121
 expect_error 2 "--fov nan: is not a decimal number" preview g p.png --fov nan
 expect_error 2 "excludes" preview g p.png --top --elevation 30
 expect_error 2 "excludes" preview g p.png --fov 20 --top

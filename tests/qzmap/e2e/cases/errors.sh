@@ -8,20 +8,20 @@ expect_error 1 "empty.png: is not an image" import empty.png m
 expect_error 1 "folder.png: is a folder" import folder.png m
 # A command line that asks for something impossible is malformed: status 2.
 expect_error 2 "--size 300: is not a power of two" generate m --size 300
-expect_error 2 "--size 8192: is above 4096, the largest side qzmap makes or reads (in every build" generate m --size 8192
-expect_error 2 "--size 128: is below 256" generate m --size 128
+expect_error 2 "--size 8192: is out of range 256..4096" generate m --size 8192
+expect_error 2 "--size 128: is out of range 256..4096" generate m --size 128
 expect_error 2 "--sea-level 256: is out of range 0..255" generate m --sea-level 256
 expect_error 2 "--sea-level -1: is out of range" import g/levels.png m --sea-level -1
 expect_error 2 "--level 300: is out of range" sea g --level 300
 expect_error 2 "needs --level or --land" sea g
-expect_error 2 "--land: must be a share from 0 to 100" sea g --land 101
+expect_error 2 "--land 101: is out of range 0..100 percent" sea g --land 101
 expect_error 2 "excludes" sea g --land 50 --level 3
 expect_error 2 "--height-range 100: is out of range" import g/levels.png m --height-range 100
 expect_error 2 "--width 5: is out of range" preview g p.png --width 5
-expect_error 2 "--exaggeration: must be a positive number" preview g p.png --exaggeration -1
+expect_error 2 "--exaggeration -1: is out of range 0..3.4e+38 (above 0)" preview g p.png --exaggeration -1
 expect_error 2 "--size x: is not a decimal whole number" generate m --size x
 expect_error 2 "generate: does not take extra" generate m extra
-expect_error 2 "invert: does not take x --frobnicate" invert g x --frobnicate
+expect_error 2 "--frobnicate: is not an option of invert" invert g x --frobnicate
 expect_error 1 "nowhere: no such map folder" info nowhere
 expect_error 1 "text.png: is not a map folder" info text.png
 [ ! -e m ] || fail "a failed command left m behind"

@@ -62,8 +62,8 @@ expect_error 2 "--offset 254: makes the lowest height -255 negative (use at leas
 expect_error 2 "--offset 65281: takes the highest height 255 past 65535 (use at most 65280)" \
   export m x.r16 --offset 65281
 expect_error 2 "--offset: applies to raw exports only" export m x.png --offset 3
-expect_error 2 "--exaggeration: applies to OBJ exports only" export m x.r16 -e 2
-expect_error 2 "--exaggeration: must be a positive number" export m x.obj -e 0
+expect_error 2 "--exaggeration: applies to OBJ and glb exports only" export m x.r16 -e 2
+expect_error 2 "--exaggeration 0: is out of range 0..3.4e+38 (above 0)" export m x.obj -e 0
 expect_error 2 "--cells: applies to raw and PNG exports only" export m x.obj --cells
 expect_error 2 "--format: tif not in" export m x.tif --format tif
 expect_error 1 "nowhere: no such map folder" export nowhere x.r16

@@ -37,9 +37,12 @@ padded p0 levels.png 1638400; ok info p0
 padded p1 levels.png 1638401
 refused 1 "levels.png: is 1638401 bytes, more than a 256 x 256 picture can be (at most 1638400 bytes)" info p1
 # A picture's header may claim at most 4097 x 4097 pixels.
+be32() {  # be32 N: N as four big-endian bytes, with the shell's own printf
+  printf "$(printf '\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) $(($1 >> 8 & 255)) $(($1 & 255)))"
+}
 png_header() {  # png_header FILE W H: a PNG's signature and IHDR claiming W x H
   printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' >"$1"
-  printf '%08x%08x' "$2" "$3" | xxd -r -p >>"$1"
+  be32 "$2" >>"$1"; be32 "$3" >>"$1"
   printf '\x08\0\0\0\0\0\0\0\0' >>"$1"
 }
 png_header claim0.png 4097 4097

@@ -54,7 +54,9 @@ if [ -z "$runner" ] && [ -z "${QZMAP_E2E_PRELOAD:-}" ] && [ -x /usr/bin/time ]; 
   [ "$(bounded_export "the standard output" - -f obj | cksum)" = "$whole" ] ||
     fail "the OBJ on the standard output is not m.obj"
   mkfifo pipe.obj
-  cksum <pipe.obj >pipe.sum &
+  # The reader gives up after a minute, so an export that never opens the
+  # FIFO fails the case instead of leaving it waiting.
+  timeout 60 cat pipe.obj | cksum >pipe.sum &
   bounded_export "a FIFO" pipe.obj >/dev/null
   wait
   [ "$(cat pipe.sum)" = "$whole" ] || fail "the OBJ through a FIFO is not m.obj"

@@ -96,7 +96,7 @@ done <<'EOF'
 out.jpg: is not named as a PNG; preview writes PNG pictures only|preview m out.jpg
 out.JPEG: is not named as a PNG|preview m out.JPEG
 step 1 (preview): out.bmp: is not named as a PNG|run m preview out.bmp
-x.jpg: is named as a jpg file; export writes .r16 or .raw, .png and .obj|export m x.jpg
+x.jpg: is named as a jpg file; export writes .r16 or .raw, .png, .obj and .glb|export m x.jpg
 x.png: is named as a png file, but --format asks for raw|export m x.png -f raw
 x.obj: is named as a obj file, but --format asks for png|export m x.obj --format png
 EOF
@@ -158,7 +158,7 @@ else
     fail "export to /dev/stdout exited $rc, wrote other bytes or replaced the link"
   expect_error 1 "/dev/full: cannot be written: No space left on device" export m /dev/full -f raw
   mkfifo pipe.r16
-  cat pipe.r16 >from-pipe.r16 &
+  timeout 60 cat pipe.r16 >from-pipe.r16 &  # bounded, should the export never open it
   reader=$!
   ok export m pipe.r16
   wait "$reader"

@@ -10,23 +10,27 @@ while IFS='|' read -r text args; do
 done <<'TABLE'
 run: needs at least one step (invert, sea, flip, preview)|m
 frob: is not a step (invert, sea, flip, preview)|m frob invert
---land: is not a step|m --land 5 sea
+--land: is not an option of run|m --land 5 sea
 step 2 (sea): sea: needs --level or --land|m invert sea flip preview p.png
 step 4 (sea): --level 300: is out of range 0..255|m invert flip preview p.png sea --level 300
-step 2 (sea): --land: must be a share from 0 to 100|m preview p.png sea --land 101
+step 2 (sea): --land 101: is out of range 0..100 percent|m preview p.png sea --land 101
 step 1 (sea): --level excludes --land|m sea --land 5 --level 3
 step 1 (sea): --level x: is not a decimal whole number|m sea --level x
 step 2 (sea): --land 0x10: is not a decimal number|m flip sea --land 0x10
 step 1 (preview): --width 010x: is not a decimal whole number|m preview p.png -W 010x
 step 3 (preview): --width 5: is out of range|m invert flip preview p.png --width 5
-step 2 (preview): --exaggeration: must be a positive number|m invert preview p.png -e 0
-step 2 (preview): --elevation: is out of range 0..90 degrees|m flip preview p.png --elevation 91
+step 2 (preview): --exaggeration 0: is out of range 0..3.4e+38 (above 0)|m invert preview p.png -e 0
+step 2 (preview): --elevation 91: is out of range 0..90 degrees|m flip preview p.png --elevation 91
 step 1 (preview): --fov excludes --top|m preview p.png --top --fov 30
 step 1 (preview): PNG is required|m preview
 step 2 (flip): does not take x y (qzmap help run|m invert flip x y
 step 1 (invert): -o belongs to run and comes before the first step: qzmap run MAP -o OUT STEP...|m invert -o elsewhere
 step 2 (sea): --out belongs to run and comes before the first step|m invert sea --level 3 --out elsewhere
-step 1 (flip): does not take --level 3|m flip --level 3
+step 1 (flip): --level: is not an option of flip|m flip --level 3
+step 1 (sea): --lvl: is not an option of sea; did you mean --level?|m sea --lvl 3
+step 2 (flip): --land: is not an option of flip|m invert flip --land 5 sea
+invrt: is not a step (invert, sea, flip, preview); did you mean invert?|m invrt
+--frce: is not an option of run; did you mean --force?|m -o x --frce invert
 TABLE
 # Failures once running leave it as it was too: a map that cannot be read,
 # an --out that is no map folder.
