@@ -65,6 +65,6 @@ expect_error 2 "--cells: applies to raw and PNG exports only" export m c.glb --c
 expect_error 2 "--offset: applies to raw exports only" export m o.glb --offset 3
 expect_error 2 "x.gltf: is named as a gltf file; export writes .r16 or .raw, .png, .obj and .glb" export m x.gltf
 expect_error 2 "y.obj: is named as a obj file, but --format asks for glb" export m y.obj -f glb
-expect_error 2 "--exaggeration: must be a positive number" export m z.glb -e 0
+expect_error 2 "--exaggeration 0: is out of range 0..3.4e+38 (above 0)" export m z.glb -e 0
 [ ! -e x.gltf ] && [ ! -e z.glb ] || fail "a refused export left a file"
 no_leftovers
