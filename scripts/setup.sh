@@ -5,10 +5,12 @@
 # it back in the tests, and col (bsdextrautils) plain text of it.
 set -euo pipefail
 
+# util-linux (essential in Debian, named for its setpriv): the e2e cases run
+# the steps that permissions must stop as an unprivileged user.
 native_pkgs=(cmake ninja-build g++ clang lld llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev libpng-dev pngcheck nlohmann-json3-dev zlib1g-dev libcli11-dev
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev python3 dpkg-dev pkgconf strace time jq
-  linux-perf lowdown man-db groff-base bsdextrautils)
+  linux-perf lowdown man-db groff-base bsdextrautils util-linux)
 cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev)
 # wine32 and wine64 side by side: each build tree names its prefix's kind.

@@ -3,13 +3,16 @@
 manual's "How a map is written" (docs/qzmap.md):
 
   durability_order.py write|recover TRACE MAP [FILE...]
+  durability_order.py output TRACE FOLDER NAME
 
 TRACE is `strace -f -y` output of the calls openat, write, fsync,
 fdatasync, rename*, rmdir and unlink*; MAP the map folder's absolute path.
 `write` checks a whole write (steps 1 to 3) of the files it stages (only
 those whose bytes change: exactly the FILEs when they are given),
 `recover` the roll forward of a .qzmap-commit that a reader finds (step
-3) of all four. Exits 1 naming the first
+3) of all four, `output` the write of a command's output FOLDER/NAME, new
+or replaced (its temporary file beside it flushed, renamed over it, the
+folder flushed after the rename). Exits 1 naming the first
 step the trace breaks, with the calls it saw."""
 import re
 import sys
@@ -95,13 +98,31 @@ def check_moves(evs, m, after, files):
         raise Broken(f"{m} is not flushed between the last file's move and removing {commit}")
 
 
+def check_output(evs, folder, name):
+    final = f"{folder}/{name}"
+    temporaries = [e[1] for e in evs if e[0] == "open" and e[1].startswith(final + ".tmp-")]
+    if not temporaries:
+        raise Broken(f"no temporary file beside {final} is written")
+    temporary = temporaries[-1]
+    opened = index_of(evs, ("open", temporary, None))
+    writes = [i for i, e in enumerate(evs) if e == ("write", temporary, None)]
+    flushed = index_of(evs, ("fsync", temporary, None), max([opened] + writes))
+    renamed = index_of(evs, ("rename", temporary, final), flushed)
+    index_of(evs, ("fsync", folder, None), renamed)
+
+
 def main():
     mode, trace, m = sys.argv[1:4]
     expected = sys.argv[4:]
     with open(trace, encoding="utf-8", errors="replace") as f:
         evs = events(f)
     try:
-        check_write(evs, m, expected) if mode == "write" else check_moves(evs, m, -1, FILES)
+        if mode == "write":
+            check_write(evs, m, expected)
+        elif mode == "output":
+            check_output(evs, m, expected[0])
+        else:
+            check_moves(evs, m, -1, FILES)
     except Broken as e:
         print(f"the {mode} breaks the manual's order: {e}; its calls:", file=sys.stderr)
         for i, ev in enumerate(evs):

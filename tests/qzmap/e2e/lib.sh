@@ -5,7 +5,7 @@ fail() { echo "FAIL [$case_name]: $*" >&2; failures=$((failures + 1)); }
 
 # qz ARGS...: runs qzmap; leaves stdout in $out, stderr in $err, status in $rc.
 qz() {
-  $limit "${tool_env[@]}" $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
+  $limit "${tool_env[@]}" "${as[@]}" $runner "$qzmap" "$@" >stdout.txt 2>stderr.txt
   rc=$?
   out=$(tr -d '\r' <stdout.txt)
   err=$(tr -d '\r' <stderr.txt)
@@ -15,6 +15,20 @@ qz() {
 qz_hooked() {
   local qzmap=$qzmap_hooked
   qz "$@"
+}
+# unprivileged CMD ARGS...: CMD (qz, ok, expect_error, ...) with qzmap run
+# as the user nobody, for the cases that permissions must stop: the suite
+# runs as root, whom they do not, and setpriv (util-linux) drops that.
+# Under Wine, whose prefix is root's, and for a user already unprivileged,
+# qzmap runs as it is. give_unprivileged PATH...: hands paths to that user.
+as=()
+unprivileged() {
+  local as=()
+  [ "$(id -u)" -eq 0 ] && [ -z "$runner" ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  "$@"
+}
+give_unprivileged() {
+  if [ "$(id -u)" -eq 0 ] && [ -z "$runner" ]; then chown -R 65534:65534 "$@"; fi
 }
 probe() { "${tool_env[@]}" $runner "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 

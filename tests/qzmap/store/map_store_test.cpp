@@ -115,7 +115,9 @@ TEST(MapStore, AFailedWriteKeepsTheOldMapAndLeavesNothing) {
     open.save(mapWithSeaLevel(200));
     FAIL() << "no error";
   } catch (const ToolError& e) {
-    EXPECT_NE(std::string(e.what()).find(".qzmap-new: cannot be created: "), std::string::npos) << e.what();
+    // Told of the map as typed, never of the staging folder.
+    EXPECT_EQ(std::string(e.what()).find(utf8Text(scratch / "m") + ": cannot be changed: "), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).find(kStagingFolder), std::string::npos) << e.what();
   }
   EXPECT_EQ(loadMap(scratch / "m").seaLevel, 10u);
   EXPECT_FALSE(fs::exists(scratch / "m" / kStagingFolder));

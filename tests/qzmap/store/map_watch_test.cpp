@@ -10,6 +10,7 @@
 #include "platform/system_files.hpp"
 #include "scratch_folder.hpp"
 #include "store/file_io.hpp"
+#include "store/map_folder.hpp"
 #include "store/map_store.hpp"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,30 @@ TEST(MapStamp, ChangesWithEveryWriteOfTheMapOnly) {
   EXPECT_EQ(saveStamped(m, mapWithSeaLevel(20), notes), saved);
   EXPECT_NE(saveStamped(m, mapWithSeaLevel(21), notes), saved);
 }
+
+// The view saves through the store: the files it replaces keep their
+// modes (POSIX; Windows has none to keep).
+#ifndef _WIN32
+TEST(SaveStamped, KeepsEachFilesMode) {
+  ScratchFolder scratch;
+  const fs::path m = scratch / "m";
+  saveMap(mapWithSeaLevel(100), m);
+  using fs::perms;
+  const perms modes[] = {perms::owner_read | perms::owner_write,
+                         perms::owner_read | perms::owner_write | perms::group_read,
+                         perms::owner_read | perms::owner_write | perms::others_read,
+                         perms::owner_all | perms::group_read | perms::group_write};
+  for (std::size_t i = 0; i < std::size(kMapFileNames); ++i) fs::permissions(m / kMapFileNames[i].name, modes[i]);
+  const MapStamp old = stampMap(m);
+  std::ostringstream notes;
+  const MapStamp saved = saveStamped(m, mapWithSeaLevel(20), notes);
+  EXPECT_NE(saved.files[0], old.files[0]) << "map.json is written";
+  EXPECT_NE(saved.files[3], old.files[3]) << "land.png is written";
+  for (std::size_t i = 0; i < std::size(kMapFileNames); ++i) {
+    EXPECT_EQ(fs::status(m / kMapFileNames[i].name).permissions(), modes[i]) << kMapFileNames[i].name;
+  }
+}
+#endif
 
 TEST(ReadStamped, TellsAMapInUseApart) {
   ScratchFolder scratch;

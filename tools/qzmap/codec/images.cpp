@@ -42,6 +42,21 @@ const char* unreadFormat(std::span<const std::uint8_t> head) {
   return nullptr;
 }
 
+// What broke a file that starts as a PNG but has no readable header: the
+// signature is made to show a transfer in text mode or over 7 bits.
+const char* pngDamage(std::span<const std::uint8_t> head) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (head.size() < 4 || !std::equal(kSignature + 1, kSignature + 4, head.begin() + 1)) return nullptr;
+  if (head[0] == 0x09) return "its first byte lost its top bit, as a transfer over 7 bits does; copy it again as binary";
+  if (head[0] != 0x89) return nullptr;
+  if (head.size() < 8 || !std::equal(kSignature + 4, kSignature + 8, head.begin() + 4)) {
+    return "its line ends were changed, as a transfer in text mode does; copy it again in binary mode";
+  }
+  if (head.size() == 8) return "it ends after its signature";
+  if (head.size() < 33) return "it ends within its header";
+  return "its first chunk is not IHDR";
+}
+
 void checkPixelCount(const std::string& name, std::uint64_t width, std::uint64_t height) {
   try {
     png::checkPixelCount(width, height, std::uint64_t(kMaxPicturePixels));
@@ -89,9 +104,7 @@ PictureHeader readPictureHeader(std::span<const std::uint8_t> head, const std::s
     checkPixelCount(name, pnm.width, pnm.height);
     return {int(pnm.width), int(pnm.height), int(pnm.channels), pnm.maxValue > 255, PictureFormat::Netpbm};
   }
-  if (head.size() >= 8 && std::equal(head.begin(), head.begin() + 8, "\x89PNG\r\n\x1a\n")) {
-    throw ToolError(name, "is not an image (a PNG whose first chunk is not IHDR)");
-  }
+  if (const char* damage = pngDamage(head)) throw ToolError(name, std::string("is a damaged PNG (") + damage + ")");
   if (const char* format = unreadFormat(head)) {
     throw ToolError(name, std::string("is a ") + format +
                               " picture; qzmap reads PNG and binary PGM and PPM (P5, P6): convert it "

@@ -109,7 +109,7 @@ void runSteps(const RunArgs& args, std::ostream& stdoutNotes) {
     MapData map = OpenMap(args.map, OpenMap::Access::read, out).load(all.reads);
     all.apply(map);
   } else {
-    editMap(args.map, args.out, args.write, out, changes.empty() ? "unchanged" : changes, all);
+    editMap(args.map, args.out, args.write, out, {changes.empty() ? "unchanged" : changes}, all);
   }
   warnOfWraps(afterwards.wraps, std::cerr);
   for (std::size_t i = 0; i < places.size(); ++i) {

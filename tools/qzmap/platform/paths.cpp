@@ -1,5 +1,6 @@
 #include "platform/paths.hpp"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -42,6 +43,19 @@ std::string lowerExtension(const fs::path& path) {
     if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
   }
   return extension;
+}
+
+std::string nameWithin(const std::string& name, std::size_t maxBytes) {
+  if (name.size() <= maxBytes) return name;
+  // FNV-1a, 64 bits: the same name gives the same hash in every run.
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211u;
+  char hex[18];
+  std::snprintf(hex, sizeof hex, "-%016llx", static_cast<unsigned long long>(hash));
+  std::size_t keep = maxBytes > 17 ? maxBytes - 17 : 0;
+  // Back to the start of a character: UTF-8 continuation bytes are 10xxxxxx.
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep) + hex;
 }
 
 // Only the trailing separators go: the rest stays as typed, so that

@@ -14,7 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "tool_error.hpp"
+
 namespace qz::tool {
+
+// A failed system call: the ToolError naming its path, with the system's
+// own reason kept apart, so a caller that knows better what the person
+// asked for can tell it of that instead ("m: cannot be changed: ...").
+class SystemCallError : public ToolError {
+ public:
+  SystemCallError(const std::string& subject, const std::string& what, std::string reason, bool denied)
+      : ToolError(subject, what + ": " + reason), reason_(std::move(reason)), denied_(denied) {}
+  const std::string& reason() const { return reason_; }
+  // Permission was refused (EACCES, EPERM; ERROR_ACCESS_DENIED).
+  bool denied() const { return denied_; }
+
+ private:
+  std::string reason_;
+  bool denied_;
+};
 
 // The cores this process may run on (its CPU affinity, as taskset sets it),
 // at least 1.
@@ -28,6 +46,29 @@ void writeFileDurably(const std::filesystem::path& path, std::span<const std::ui
 using ByteWriter = std::function<void(std::span<const std::uint8_t>)>;
 using ByteProducer = std::function<void(const ByteWriter&)>;
 void writeFileDurably(const std::filesystem::path& path, const ByteProducer& produce);
+
+// What a file that replaces another keeps of it beside the bytes. POSIX:
+// its mode bits, owner and group. Windows has none of them: a new file
+// takes its folder's security, as any file made there does.
+struct FilePermissions {
+  std::uint32_t mode = 0, owner = 0, group = 0;
+};
+// None when there is no such file, or on Windows.
+std::optional<FilePermissions> filePermissions(const std::filesystem::path& path);
+
+// writeFileDurably for a file that is to replace one with these
+// permissions: made with no more than its mode from the start, then given
+// the owner and group where the system permits (as root; a group of the
+// writer's own) and the whole mode (the set-id bits only with both), all
+// before the first byte, so at no instant may anyone read it who could not
+// read the file it replaces.
+void writeFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      const std::optional<FilePermissions>& like);
+
+// Whether path is a file whose own permission keeps this process from
+// writing it: POSIX its mode (root passes), Windows its read-only
+// attribute. A read-only file system is not the file's own: false.
+bool isReadOnlyFile(const std::filesystem::path& path);
 
 // Renames from to to in one step, replacing a file already at to.
 void renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -118,8 +159,9 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the lock without waiting: false when another process holds a
-  // lock that excludes it. On Windows a shared lock on a folder where no
-  // lock file can be made is granted without one: nobody can write there.
+  // lock that excludes it. On Windows a lock on a folder where no lock
+  // file can be made is granted without one: nobody can write there, the
+  // holder neither, whose first write then fails.
   bool tryLock(const std::filesystem::path& folder, Kind kind);
   void unlock();
 

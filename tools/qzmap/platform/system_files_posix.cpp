@@ -20,8 +20,8 @@ namespace qz::tool {
 namespace {
 
 [[noreturn]] void fail(const fs::path& path, const char* what) {
-  const std::string reason = std::strerror(errno);
-  throw ToolError(displayName(path), std::string(what) + ": " + reason);
+  const int error = errno;
+  throw SystemCallError(displayName(path), what, std::strerror(error), error == EACCES || error == EPERM);
 }
 
 class Descriptor {
@@ -59,6 +59,18 @@ void writeFlushAndClose(Descriptor& fd, const fs::path& path, const ByteProducer
   if (::close(fd.release()) != 0) fail(path, "cannot be written");
 }
 
+// Gives the open file like's owner and group where the system permits,
+// else its group alone where that is one of the writer's; true when both
+// are like's.
+bool keepOwner(int fd, const FilePermissions& like, const fs::path& path) {
+  if (::fchown(fd, like.owner, like.group) == 0) return true;
+  if (errno != EPERM) fail(path, "cannot be given the owner of the file it replaces");
+  if (::fchown(fd, uid_t(-1), like.group) != 0 && errno != EPERM) {
+    fail(path, "cannot be given the group of the file it replaces");
+  }
+  return false;
+}
+
 }  // namespace
 
 void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -72,20 +84,55 @@ void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
   writeFlushAndClose(fd, path, produce);
 }
 
+std::optional<FilePermissions> filePermissions(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FilePermissions{std::uint32_t(info.st_mode & 07777), std::uint32_t(info.st_uid),
+                         std::uint32_t(info.st_gid)};
+}
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes,
+                      const std::optional<FilePermissions>& like) {
+  if (!like) {
+    writeFileDurably(path, bytes);
+    return;
+  }
+  beforeWriteStep();
+  // Only the owner's bits at first (the umask may take more away): until
+  // the owner and group are the old file's, the group and others of the
+  // writer must not be given what the old file's group had.
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, like->mode & 0700));
+  if (fd.get() < 0) fail(path, "cannot be written");
+  // The owner first: chown may clear the set-id bits that fchmod then sets.
+  const bool whole = keepOwner(fd.get(), *like, path);
+  if (::fchmod(fd.get(), like->mode & (whole ? 07777u : 0777u)) != 0) {
+    fail(path, "cannot be given the mode of the file it replaces");
+  }
+  writeFlushAndClose(fd, path, [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+bool isReadOnlyFile(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
 void renameOver(const fs::path& from, const fs::path& to) {
   beforeWriteStep();
   if (std::rename(from.c_str(), to.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
+    const int error = errno;
+    throw SystemCallError(displayName(to), "cannot be replaced by " + displayName(from), std::strerror(error),
+                          error == EACCES || error == EPERM);
   }
 }
 
 bool renameIfFree(const fs::path& from, const fs::path& to) {
   beforeWriteStep();
   if (::link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    const std::string reason = std::strerror(errno);
-    throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reason);
+    const int error = errno;
+    if (error == EEXIST) return false;
+    throw SystemCallError(displayName(to), "cannot be made from " + displayName(from), std::strerror(error),
+                          error == EACCES || error == EPERM);
   }
   removeEntry(from);
   return true;

@@ -17,8 +17,8 @@ namespace {
 std::string reasonFor(DWORD error) { return windowsErrorText(error); }
 
 [[noreturn]] void fail(const fs::path& path, const char* what) {
-  const std::string reason = reasonFor(GetLastError());
-  throw ToolError(displayName(path), std::string(what) + ": " + reason);
+  const DWORD error = GetLastError();
+  throw SystemCallError(displayName(path), what, reasonFor(error), error == ERROR_ACCESS_DENIED);
 }
 
 class Handle {
@@ -89,6 +89,19 @@ void writeFileDurably(const fs::path& path, const ByteProducer& produce) {
   writeFlushAndClose(file, path, produce);
 }
 
+std::optional<FilePermissions> filePermissions(const fs::path&) { return std::nullopt; }
+
+void writeFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes,
+                      const std::optional<FilePermissions>&) {
+  writeFileDurably(path, bytes);
+}
+
+bool isReadOnlyFile(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 namespace {
 
 // Windows refuses to replace a file while any handle is open on it, even
@@ -116,8 +129,9 @@ bool moveReplacing(const fs::path& from, const fs::path& to) {
 void renameOver(const fs::path& from, const fs::path& to) {
   beforeWriteStep();
   if (!moveReplacing(from, to)) {
-    const std::string reason = reasonFor(GetLastError());
-    throw ToolError(displayName(to), "cannot be replaced by " + displayName(from) + ": " + reason);
+    const DWORD error = GetLastError();
+    throw SystemCallError(displayName(to), "cannot be replaced by " + displayName(from), reasonFor(error),
+                          error == ERROR_ACCESS_DENIED);
   }
 }
 
@@ -126,7 +140,8 @@ bool renameIfFree(const fs::path& from, const fs::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-  throw ToolError(displayName(to), "cannot be made from " + displayName(from) + ": " + reasonFor(error));
+  throw SystemCallError(displayName(to), "cannot be made from " + displayName(from), reasonFor(error),
+                        error == ERROR_ACCESS_DENIED);
 }
 
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
@@ -291,9 +306,9 @@ bool FolderLock::tryLock(const fs::path& folder, Kind kind) {
     if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
       return false;
     }
-    if (kind == Kind::shared && (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)) {
-      return true;
-    }
+    // No lock file can be made: nobody writes there, this run neither (an
+    // edit that changes nothing succeeds; one that writes fails there).
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return true;
     SetLastError(error);
     fail(folder, "cannot be locked");
   }

@@ -43,8 +43,11 @@ std::string problemOf(const ToolError& e) {
   return std::string(e.what()).substr(e.subject().size() + 2);
 }
 
+// NAME.tmp-xxxxxxxx beside NAME, NAME shortened when the whole would be
+// longer than a file system takes.
 fs::path temporaryBeside(const fs::path& path) {
-  return path.parent_path() / (path.filename().native() + fs::path(".tmp-" + uniqueSuffix()).native());
+  const std::string suffix = ".tmp-" + uniqueSuffix();
+  return path.parent_path() / pathFromUtf8(nameWithin(utf8Text(path.filename()), kNameMax - suffix.size()) + suffix);
 }
 
 // A file's bytes handed out as they are read, a piece at a time.
@@ -133,9 +136,11 @@ std::string byteCount(std::uint64_t bytes) {
 
 void refuseLargerThan(const fs::path& path, std::uint64_t limit, const std::string& what,
                       std::uint64_t size) {
-  throw ToolError(displayName(path), (size > limit ? "is " + byteCount(size) : "is larger") +
-                                         ", more than " + what + " can be (at most " +
-                                         byteCount(limit) + ")");
+  // Sizes that round alike are told in bytes: "32.0 MiB, at most 32.0 MiB" says nothing.
+  const bool alike = byteCount(size) == byteCount(limit);
+  const auto shown = [alike](std::uint64_t n) { return alike ? std::to_string(n) + " bytes" : byteCount(n); };
+  throw ToolError(displayName(path), (size > limit ? "is " + shown(size) : "is larger") + ", more than " + what +
+                                         " can be (at most " + shown(limit) + ")");
 }
 
 bool readRestAtMost(InputFile& file, std::vector<std::uint8_t>& bytes, std::uint64_t limit) {
@@ -187,8 +192,18 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 
 fs::path writeFileUnderFreeName(const fs::path& folder, const std::string& stem,
                                 const std::string& ext, std::span<const std::uint8_t> bytes) {
-  const fs::path temporary = folder / pathFromUtf8(stem + ext + ".tmp-" + uniqueSuffix());
-  writeFileDurably(temporary, bytes);
+  const std::string suffix = ".tmp-" + uniqueSuffix();
+  const fs::path temporary = folder / pathFromUtf8(nameWithin(stem + ext, kNameMax - suffix.size()) + suffix);
+  const fs::path anyName = folder / pathFromUtf8(stem + "-N" + ext);
+  try {
+    writeFileDurably(temporary, bytes);
+  } catch (const SystemCallError& e) {
+    removeQuietly(temporary);
+    const fs::path shown = folder.empty() ? fs::path(".") : folder;
+    throw ToolError(displayName(anyName), "cannot be written: " + (e.denied() ? "its folder " + displayName(shown) +
+                                                                                    " is not writable"
+                                                                              : e.reason()));
+  }
   try {
     for (int n = 1; n <= 100000; ++n) {
       const fs::path name = folder / pathFromUtf8(stem + "-" + std::to_string(n) + ext);
@@ -199,7 +214,7 @@ fs::path writeFileUnderFreeName(const fs::path& folder, const std::string& stem,
         return name;
       }
     }
-    throw ToolError(displayName(folder / pathFromUtf8(stem + "-N" + ext)), "every name is taken");
+    throw ToolError(displayName(anyName), "every name is taken");
   } catch (...) {
     std::error_code ignored;
     fs::remove(temporary, ignored);

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <optional>
@@ -70,6 +72,10 @@ json parseDescription(const std::vector<std::uint8_t>& bytes, const std::string&
 
 MapData readDescription(const fs::path& folder) {
   const fs::path path = folder / kMapJson;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    throw ToolError(displayName(folder), std::string("is not a map (it has no ") + kMapJson + ")");
+  }
   const std::string file = displayName(path);
   const json doc = parseDescription(readFileAtMost(path, kMapJsonLimit, "a map description"), file);
   MapData map;
@@ -103,7 +109,19 @@ void checkKind(const PictureHeader& header, const fs::path& path, bool sixteenBi
   }
 }
 
-// The land mask must be the land-mask rule applied to the level map.
+// A word of a command to paste into a POSIX shell: quoted unless plain.
+std::string shellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || std::strchr("._/-+,:@%", ch) != nullptr;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char ch : word) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+// The land mask must be the land-mask rule applied to the level map; sea
+// at the same level remakes it from the levels.
 void checkLandMask(const MapData& map, const fs::path& path) {
   for (std::int32_t r = 0; r < map.rows; ++r) {
     for (std::int32_t c = 0; c < map.cols; ++c) {
@@ -113,7 +131,9 @@ void checkLandMask(const MapData& map, const fs::path& path) {
         throw ToolError(displayName(path),
                         "disagrees with " + std::string(kLevelsPng) + " at sea level " +
                             std::to_string(map.seaLevel) + " (row " + std::to_string(r) +
-                            ", column " + std::to_string(c) + ")");
+                            ", column " + std::to_string(c) + "); qzmap sea " +
+                            shellWord(displayName(path.parent_path())) + " -l " + std::to_string(map.seaLevel) +
+                            " makes it again from the levels");
       }
     }
   }

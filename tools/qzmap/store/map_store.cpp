@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/paths.hpp"
 #include "store/file_io.hpp"
 #include "store/output_path.hpp"
 #include "tool_error.hpp"
@@ -17,9 +18,36 @@ namespace fs = std::filesystem;
 namespace qz::tool {
 namespace {
 
-// The folder a new map NAME is written into before it is renamed NAME.
+// The folder a new map NAME is written into before it is renamed NAME:
+// .qzmap-new-NAME, or for a name too long to take the prefix within the
+// 255 bytes a file system allows, its start and a hash of the whole name.
 fs::path newFolderStaging(const fs::path& folder) {
-  return folder.parent_path() / (std::string(kStagingFolder) + "-" + folder.filename().string());
+  const std::string prefix = std::string(kStagingFolder) + "-";
+  return folder.parent_path() /
+         pathFromUtf8(prefix + nameWithin(utf8Text(folder.filename()), kNameMax - prefix.size()));
+}
+
+// A failure of the system while a map is written, told of the map as it
+// was typed ("m: cannot be changed: No space left on device"), never of
+// the staging names the tool writes through. `notWritable` says what a
+// refused permission means there; the system's reason follows it.
+template <class Steps>
+void tellingOf(const fs::path& map, const std::string& doing, const std::string& notWritable, const Steps& steps) {
+  try {
+    steps();
+  } catch (const SystemCallError& e) {
+    throw ToolError(displayName(map), doing + ": " + (e.denied() ? notWritable + " (" + e.reason() + ")" : e.reason()));
+  }
+}
+
+// A map with a file this user may not write (its mode, its read-only
+// attribute) is not changed at all: the mark keeps the whole map.
+void refuseReadOnlyFiles(const fs::path& folder) {
+  for (const MapFileName& file : kMapFileNames) {
+    if (isReadOnlyFile(folder / file.name)) {
+      throw ToolError(displayName(folder / file.name), "is read-only; the map is not changed");
+    }
+  }
 }
 
 bool isToolsOwn(const fs::path& name) {
@@ -29,6 +57,26 @@ bool isToolsOwn(const fs::path& name) {
 bool isThere(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// What a failed write leaves in its staging folder, removed: the map's
+// files by name first, as the mingw build's folder walk cannot reach the
+// long paths a long map name makes, then whatever else there is.
+void removeStaging(const fs::path& staging) {
+  for (const MapFileName& file : kMapFileNames) {
+    try {
+      if (isThere(staging / file.name)) removeEntry(staging / file.name);
+    } catch (const ToolError&) {
+      // the walk below tries again
+    }
+  }
+  try {
+    removeEntry(staging);
+  } catch (const ToolError&) {
+    // not empty: the walk below tries again
+  }
+  std::error_code ignored;
+  fs::remove_all(staging, ignored);
 }
 
 void removeTree(const fs::path& path) {
@@ -153,21 +201,69 @@ void OpenMap::openNewFolder(std::ostream& notes, bool parents) {
     syncFolder(parentOf(folder_));
     notes << "recovered " << displayName(folder_) << ": removed an unfinished new map\n";
   }
-  makeFolder(staging);
+  tellingOf(folder_, "cannot be made", notWritableParent(), [&] { makeFolder(staging); });
   if (!lock_.tryLock(staging, FolderLock::Kind::exclusive)) throw inUse();
   newFolder_ = staging;
+}
+
+std::string OpenMap::notWritableParent() const {
+  return "its folder " + displayName(parentOf(folder_)) + " is not writable";
 }
 
 OpenMap::~OpenMap() {
   if (!newFolder_) return;
   lock_.unlock();
-  std::error_code ignored;
-  fs::remove_all(*newFolder_, ignored);
+  removeStaging(*newFolder_);
 }
 
-void OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs::path>& unchangedIn) {
+bool OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs::path>& unchangedIn) {
   if (newFolder_) {
-    // The whole map into the folder beside it, then one rename makes it.
+    saveNewFolder(map, changed, unchangedIn);
+    return true;
+  }
+  const bool inPlace = unchangedIn && *unchangedIn == folder_;
+  const fs::path staging = folder_ / kStagingFolder;
+  bool staged = false;
+  try {
+    tellingOf(folder_, "cannot be changed", "its folder is not writable", [&] {
+      // One file at a time, so one encoded file is held at once.
+      for (const MapFileName& file : kMapFileNames) {
+        const bool encoded = !file.part || changed.*(*file.part) || !unchangedIn;
+        if (!encoded && inPlace) continue;
+        const std::vector<std::uint8_t> bytes =
+            encoded ? encodeMapFile(map, file)
+                    : readFileAtMost(*unchangedIn / file.name, mapFileLimit(map, file), "a map file");
+        const fs::path old = folder_ / file.name;
+        if (holds(old, bytes)) continue;
+        if (!staged) {
+          refuseReadOnlyFiles(folder_);
+          makeFolder(staging);
+        }
+        staged = true;
+        writeFileDurably(staging / file.name, bytes, filePermissions(old));
+      }
+      if (!staged) return;
+      syncFolder(staging);
+      renameOver(staging, folder_ / kCommitFolder);
+    });
+  } catch (...) {
+    removeStaging(staging);
+    throw;
+  }
+  if (!staged) return false;
+  // Committed: a failure from here on leaves the new map for the next
+  // command that opens it to put in place.
+  tellingOf(folder_, "is written but not yet in place (the next qzmap command on it finishes that)",
+            "its folder is not writable", [&] {
+              syncFolder(folder_);
+              finishCommit(folder_);
+            });
+  return true;
+}
+
+// The whole map into the folder beside it, then one rename makes it.
+void OpenMap::saveNewFolder(const MapData& map, MapParts changed, const std::optional<fs::path>& unchangedIn) {
+  tellingOf(folder_, "cannot be made", notWritableParent(), [&] {
     for (const MapFileName& file : kMapFileNames) {
       const bool encoded = !file.part || changed.*(*file.part) || !unchangedIn;
       writeFileDurably(*newFolder_ / file.name,
@@ -177,37 +273,9 @@ void OpenMap::save(const MapData& map, MapParts changed, const std::optional<fs:
     syncFolder(*newFolder_);
     lock_.unlock();  // on Windows the lock's file inside would keep the folder from moving
     renameOver(*newFolder_, folder_);
-    newFolder_.reset();
-    syncFolder(parentOf(folder_));
-    return;
-  }
-  const bool inPlace = unchangedIn && *unchangedIn == folder_;
-  const fs::path staging = folder_ / kStagingFolder;
-  const fs::path commit = folder_ / kCommitFolder;
-  bool staged = false;
-  try {
-    // One file at a time, so one encoded file is held at once.
-    for (const MapFileName& file : kMapFileNames) {
-      const bool encoded = !file.part || changed.*(*file.part) || !unchangedIn;
-      if (!encoded && inPlace) continue;
-      const std::vector<std::uint8_t> bytes =
-          encoded ? encodeMapFile(map, file)
-                  : readFileAtMost(*unchangedIn / file.name, mapFileLimit(map, file), "a map file");
-      if (holds(folder_ / file.name, bytes)) continue;
-      if (!staged) makeFolder(staging);
-      staged = true;
-      writeFileDurably(staging / file.name, bytes);
-    }
-    if (!staged) return;
-    syncFolder(staging);
-    renameOver(staging, commit);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
-    throw;
-  }
-  syncFolder(folder_);
-  finishCommit(folder_);
+  });
+  newFolder_.reset();
+  syncFolder(parentOf(folder_));
 }
 
 void saveMap(const MapData& map, const fs::path& folder) {
@@ -229,23 +297,29 @@ bool isEditInPlace(const fs::path& map, const std::optional<fs::path>& out) {
 }
 
 void editMap(const fs::path& folder, const std::optional<fs::path>& out, const MapWrite& write,
-             std::ostream& notes, const std::string& what, const MapEdit& edit) {
+             std::ostream& notes, const EditReport& report, const MapEdit& edit) {
   const fs::path target = out.value_or(folder);
   MapData map;
+  bool wrote = false;
   if (isEditInPlace(folder, out)) {
     OpenMap open(folder, OpenMap::Access::edit, notes);
     map = open.load(edit.reads);
     edit.apply(map);
-    open.save(map, edit.changes, open.folder());
+    wrote = open.save(map, edit.changes, open.folder());
   } else {
     checkMapTarget(target, write);
     // The source stays locked until its unchanged files are copied.
     const OpenMap source(folder, OpenMap::Access::read, notes);
     map = source.load(edit.reads);
     edit.apply(map);
-    OpenMap(target, OpenMap::Access::create, notes, write).save(map, edit.changes, source.folder());
+    wrote = OpenMap(target, OpenMap::Access::create, notes, write).save(map, edit.changes, source.folder());
   }
-  reportWritten(notes, target, what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
+  if (!wrote) {
+    notes << displayName(target) << ": unchanged ("
+          << (report.unchanged ? report.unchanged(map) : report.what + ", the same map") << ")\n";
+    return;
+  }
+  reportWritten(notes, target, report.what + ", " + sizeText(map) + ", sea level " + std::to_string(map.seaLevel));
 }
 
 }  // namespace qz::tool

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -74,12 +75,18 @@ class OpenMap {
   // Writes map.json and the pictures of `changed` from map; the other
   // pictures are taken as they are in the map folder `unchangedIn` (left
   // untouched when that is this one). A file is written only when its bytes
-  // differ from the file already there.
-  void save(const MapData& map, MapParts changed = MapParts::all(),
+  // differ from the file already there; false when none does. A file
+  // replaced keeps its permissions (platform/system_files.hpp); a map
+  // with a read-only file is refused before anything is written. Failures
+  // name the map as it was typed, never the staging folders.
+  bool save(const MapData& map, MapParts changed = MapParts::all(),
             const std::optional<std::filesystem::path>& unchangedIn = std::nullopt);
 
  private:
   void openNewFolder(std::ostream& notes, bool parents);
+  void saveNewFolder(const MapData& map, MapParts changed,
+                     const std::optional<std::filesystem::path>& unchangedIn);
+  std::string notWritableParent() const;
 
   std::filesystem::path folder_;
   // A map being made where no folder was: its files go here first.
@@ -98,14 +105,21 @@ bool isEditInPlace(const std::filesystem::path& map, const std::optional<std::fi
 // Opens folder for creating, as --force --parents, and saves map in it.
 void saveMap(const MapData& map, const std::filesystem::path& folder);
 
+// What an edit reports: "wrote m (WHAT, 256 x 256, sea level 90)", or,
+// when no byte changes, "m: unchanged (UNCHANGED)", by default "WHAT, the
+// same map".
+struct EditReport {
+  std::string what;
+  std::function<std::string(const MapData&)> unchanged = {};
+};
+
 // Reads the map, applies edit and writes the result to `out` (default: the
 // map itself; another map as `write` allows), in place holding the map's
 // lock from the read to the end of the write, so no other edit comes in
 // between. Only the files the edit needs are read, only those it changes
-// are written. Then reports "wrote" with `what`, the map's size and sea
-// level.
+// are written. Then reports it as `report` says.
 void editMap(const std::filesystem::path& map, const std::optional<std::filesystem::path>& out,
-             const MapWrite& write, std::ostream& notes, const std::string& what,
+             const MapWrite& write, std::ostream& notes, const EditReport& report,
              const MapEdit& edit);
 
 }  // namespace qz::tool

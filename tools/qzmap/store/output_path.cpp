@@ -107,8 +107,13 @@ OutputPlace placeOutput(const fs::path& typed, const OutputRules& rules) {
   }
   place.at = resolved(followLinks(withoutTrailingSeparator(typed)));
   refuseOwned(typed, place.at, rules);
-  const OutputNode node = inspectOutput(typed);
   const std::string name = displayName(typed);
+  // "out/" names a folder: never a file called out.
+  std::error_code ec;
+  if (withoutTrailingSeparator(typed) != typed && !fs::is_directory(typed, ec)) {
+    throw ToolError(name, "ends in a separator, which names a folder, and is none (name the file without it)");
+  }
+  const OutputNode node = inspectOutput(typed);
   switch (node.kind) {
     case Kind::folder: throw ToolError(name, "is a folder, not replaced");
     case Kind::blockDevice:
@@ -128,7 +133,6 @@ OutputPlace placeOutput(const fs::path& typed, const OutputRules& rules) {
       return place;
     case Kind::missing: break;
   }
-  std::error_code ec;
   const fs::path folder = place.at.parent_path();
   if (!fs::is_directory(folder, ec)) {
     if (fs::exists(folder, ec)) throw ToolError(name, "cannot be written: " + displayName(folder) + " is not a folder");

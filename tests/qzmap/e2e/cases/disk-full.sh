@@ -10,13 +10,15 @@ for cmd in "invert disk/m" "sea disk/m --level 3" "generate disk/m --size 256 --
   expect_error 1 "" $cmd
   [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
     fail "$cmd: the error lacks the system's reason: $err"
-  [[ $err != *".tmp-"* ]] || fail "$cmd: the error names a temporary file: $err"
+  [[ $err != *".tmp-"* && $err != *".qzmap-"* ]] || fail "$cmd: the error names a temporary file: $err"
   same_map disk/m before || fail "$cmd: the map changed"
   [ "$(others disk/m)" = "$(others before)" ] || fail "$cmd: other files changed"
 done
-# A new map that does not fit leaves no folder behind.
+# A new map that does not fit leaves no folder behind, and the error names
+# it as typed, never the folder it is made in beside it.
 for cmd in "generate disk/new --size 256" "import disk/m/levels.png disk/new"; do
-  expect_error 1 "" $cmd
+  expect_error 1 "qzmap: disk/new: cannot be made: " $cmd
+  [[ $err != *".qzmap-"* ]] || fail "$cmd: the error names the staging folder: $err"
   [[ $err == *"No space left on device"* || $err == *"Disk full"* ]] ||
     fail "$cmd: the error lacks the system's reason: $err"
   [ -z "$(ls -A disk | grep -v -x -e m -e filler -e lost+found)" ] || fail "$cmd left: $(ls -A disk)"

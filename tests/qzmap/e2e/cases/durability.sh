@@ -18,6 +18,15 @@ traced sea.trace sea "$PWD/m" --level 90
 traced invert.trace run "$PWD/m" invert flip
 "$checker" write invert.trace "$PWD/m" heights.png levels.png land.png ||
   fail "run's write is out of order"
+# An output, new and then replaced, is flushed under a temporary name,
+# renamed, and its folder flushed after the rename.
+mkdir pictures
+for kind in new replaced; do
+  traced "preview-$kind.trace" preview "$PWD/m" "$PWD/pictures/p.png" --width 16 --height 16
+  "$checker" output "preview-$kind.trace" "$PWD/pictures" p.png || fail "the $kind picture's write is out of order"
+  traced "export-$kind.trace" export "$PWD/m" "$PWD/pictures/h.r16"
+  "$checker" output "export-$kind.trace" "$PWD/pictures" h.r16 || fail "the $kind export's write is out of order"
+done
 # A reader that finds a committed write carries it through step 3.
 ok invert m --out new
 mkdir m/.qzmap-commit && cp new/* m/.qzmap-commit/

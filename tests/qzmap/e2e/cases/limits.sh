@@ -35,7 +35,7 @@ refused 1 "map.json: is 65537 bytes, more than a map description can be (at most
 # A map's picture: at most 9 bytes a pixel and 1 MiB, 1,638,400 bytes at 256 x 256.
 padded p0 levels.png 1638400; ok info p0
 padded p1 levels.png 1638401
-refused 1 "levels.png: is 1.6 MiB, more than a 256 x 256 picture can be (at most 1.6 MiB)" info p1
+refused 1 "levels.png: is 1638401 bytes, more than a 256 x 256 picture can be (at most 1638400 bytes)" info p1
 # A picture's header may claim at most 4097 x 4097 pixels.
 be32() {  # be32 N: N as four big-endian bytes, with the shell's own printf
   printf "$(printf '\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) $(($1 >> 8 & 255)) $(($1 & 255)))"

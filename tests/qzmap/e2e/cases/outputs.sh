@@ -184,12 +184,14 @@ if [ -z "$wine" ] && [ "$(id -u)" = 0 ]; then
   [ "$(stat -c %u:%g owned.r16)" = 1234:2345 ] || fail "owned.r16: owner $(stat -c %u:%g owned.r16)"
 fi
 # A read-only output is not replaced (root, whom permissions do not stop,
-# natively may).
-echo old >locked.r16 && chmod 444 locked.r16
-if [ -n "$wine" ] || [ "$(id -u)" != 0 ]; then
-  expect_error 1 "locked.r16: is read-only; not replaced" export m locked.r16
-  [ "$(cat locked.r16)" = old ] || fail "locked.r16 was replaced"
-fi
+# natively may): the step runs as a user they stop, in a folder that user
+# may write, so only the check keeps the file.
+mkdir locked && echo old >locked/out.r16 && echo old >locked/out.png && give_unprivileged locked &&
+  chmod 444 locked/out.r16 locked/out.png
+unprivileged expect_error 1 "locked/out.r16: is read-only; not replaced" export m locked/out.r16
+unprivileged expect_error 1 "locked/out.png: is read-only; not replaced" preview m locked/out.png --width 16 --height 16
+for f in out.r16 out.png; do [ "$(cat locked/$f)" = old ] || fail "locked/$f was replaced"; done
+unprivileged ok export m locked/new.r16  # the user may write there
 no_leftovers
 
 # Names with control characters are printed escaped, on one line (Windows

@@ -38,5 +38,11 @@ if [[ $runner == *wine* ]]; then
 else
   ok preview r nodisplay.png -W 16 -H 16
 fi
+# The view needs one everywhere, and says so as the preview does.
+had_wayland=${WAYLAND_DISPLAY-} && unset WAYLAND_DISPLAY
+expect_error 1 "qzmap: window: cannot be opened (" view r
+[[ $err == *"); the view needs a display (a desktop session, or an X server under Wine)" ]] ||
+  fail "view without a display: $err"
+[ -n "$had_wayland" ] && export WAYLAND_DISPLAY=$had_wayland
 [ -n "$had_display" ] && export DISPLAY=$had_display
 no_leftovers

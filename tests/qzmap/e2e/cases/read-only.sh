@@ -15,5 +15,8 @@ for cmd in "invert ro/m" "sea ro/m --level 3" "generate ro/m --size 256 --seed 1
   [[ $err =~ Read-only\ file\ system|Permission\ denied|write\ protected|Access\ denied ]] ||
     fail "$cmd: the error lacks the system's reason: $err"
 done
+# An edit that changes nothing writes nothing, so it succeeds even here.
+ok sea ro/m --level 128
+[ "$out" = "ro/m: unchanged (sea level already 128)" ] || fail "sea at its own level: $out"
 same_map ro/m before || fail "the read-only map changed"
 chmod -R u+w ro 2>/dev/null

@@ -6,7 +6,8 @@ printf '\144\144\144\144\144\310\310\310\310\310' >>halves.pgm
 ok import halves.pgm m --sea-level 0
 while read -r percent sea land; do
   ok sea m --land "$percent"
-  has "sea level $sea"
+  # A share the map already meets writes nothing.
+  [[ $out == *"sea level $sea)" || $out == *"sea level already $sea)" ]] || fail "--land $percent: $out"
   ok info --json m
   [ "$(jq .seaLevel <<<"$out")" = "$sea" ] || fail "--land $percent: sea level $(jq .seaLevel <<<"$out"), wanted $sea"
   # The land mask follows: the cells above the sea level, counted.

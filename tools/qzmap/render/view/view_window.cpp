@@ -36,7 +36,14 @@ class GlfwSession {
  public:
   GlfwSession() {
     glfwSetErrorCallback([](int, const char* text) { lastGlfwError() = text; });
-    if (!glfwInit()) throw ToolError("window", "cannot be opened: " + lastGlfwError());
+    // GLFW starts by reaching the display (an X server; under Wine the
+    // helper window made through it), so that is what its failure means.
+    if (!glfwInit()) {
+      std::string reason = lastGlfwError();
+      while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+      throw ToolError("window", "cannot be opened (" + reason +
+                                    "); the view needs a display (a desktop session, or an X server under Wine)");
+    }
   }
   ~GlfwSession() { glfwTerminate(); }
   GlfwSession(const GlfwSession&) = delete;
