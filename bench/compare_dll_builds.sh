@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Two builds of the 32-bit DLL side by side in one run: the Win32 tree's
+# Two builds of the DLL side by side in one run: a Windows tree's
 # benchmark program (bench-bin: qz_bench.exe with the counting opengl32.dll)
 # copied into two folders, one per DLL, and run against each alternately,
 # ROUNDS times, on every export's "ours" case at SIDE. Prints the median
 # time of each case through each DLL and their ratio (candidate/baseline):
-# above 1 the candidate is slower.
+# above 1 the candidate is slower. For the 64-bit DLL, a 64-bit tree's
+# bench-bin and WINEARCH=win64 (the 64-bit tree builds qz_bench when given
+# a 64-bit mingw build of Google Benchmark).
 # usage: bench/compare_dll_builds.sh BENCH_BIN BASELINE_DLL CANDIDATE_DLL [ROUNDS] [SIDE]
 # e.g. the GCC build of the shipped tree against the clang one:
 #   cmake -S . -B build/gcc32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_LIBRARY_ONLY=ON \
@@ -21,7 +23,7 @@ for which in baseline candidate; do
 done
 cp "$baseline" "$work/baseline/QZRandomMapFuncs.dll"
 cp "$candidate" "$work/candidate/QZRandomMapFuncs.dll"
-export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;opengl32=n,b"
 for round in $(seq "$rounds"); do
   for which in baseline candidate; do
