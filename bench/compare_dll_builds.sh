@@ -39,6 +39,8 @@ times = {}
 for which in ("baseline", "candidate"):
     for r in range(1, rounds + 1):
         for b in json.load(open(f"{work}/{which}-{r}.json"))["benchmarks"]:
+            if b.get("aggregate_name") in ("stddev", "cv"):
+                continue
             times.setdefault(b["name"].split("/min_time")[0], {}).setdefault(which, []).append(b["real_time"])
 print(f"| case | baseline (median of {rounds}) | candidate | candidate/baseline |")
 print("|---|---|---|---|")
