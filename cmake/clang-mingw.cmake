@@ -15,8 +15,10 @@ execute_process(COMMAND ${QZ_MINGW_TRIPLE}-gcc-win32 -print-libgcc-file-name
                 OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 get_filename_component(QZ_MINGW_GCC_DIR ${libgcc} DIRECTORY)
 set(cxx_headers ${QZ_MINGW_GCC_DIR}/include/c++)
-set(CMAKE_CXX_FLAGS_INIT
-    "-nostdinc++ -isystem ${cxx_headers} -isystem ${cxx_headers}/${QZ_MINGW_TRIPLE} -isystem ${cxx_headers}/backward")
+# Searched before clang's own guesses (which name no folder that holds
+# these headers), whatever CMAKE_CXX_FLAGS a build is given.
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+    ${cxx_headers} ${cxx_headers}/${QZ_MINGW_TRIPLE} ${cxx_headers}/backward)
 set(linker_flags "-fuse-ld=lld -L${QZ_MINGW_GCC_DIR}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT ${linker_flags})
 set(CMAKE_EXE_LINKER_FLAGS_INIT ${linker_flags})
