@@ -12,7 +12,7 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 # Natively in every build type, the debug information that installing
 # splits off the shared library (packaging/CMakeLists.txt). The DLLs' PDBs
-# come from the link alone: GCC writes no CodeView.
+# come from the link (src/boundary/CMakeLists.txt).
 if(NOT WIN32)
   target_compile_options(qz_flags INTERFACE -g)
 endif()
@@ -21,15 +21,18 @@ endif()
 # links none (src/boundary/CMakeLists.txt): no exceptions or RTTI, and
 # function-local statics without guards. The library takes no locks, and
 # its one such static, the detected SIMD level, comes out the same
-# whichever thread sets it. Built with mingw-w64's win32 thread model,
-# which has no winpthreads.
+# whichever thread sets it. Built by clang for mingw-w64 and linked by lld
+# (cmake/clang-mingw-*.cmake), whose PDB holds every function with its
+# lines: CodeView, with the source folder mapped to a fixed root so the
+# objects hold no path of this machine's folders. Functions with arrays or
+# address-taken locals carry a stack cookie (src/boundary/stack_guard.cpp).
 if(WIN32 AND QZ_LIBRARY_ONLY)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_banner
-                  OUTPUT_QUIET)
-  if(NOT compiler_banner MATCHES "Thread model: win32")
-    message(FATAL_ERROR "The shipped DLL is built with mingw-w64's win32 thread model: "
-                        "configure with cmake/mingw-${CMAKE_SYSTEM_PROCESSOR}-win32threads.cmake")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The shipped DLL is built by clang and lld: "
+                        "configure with cmake/clang-mingw-${CMAKE_SYSTEM_PROCESSOR}.cmake")
   endif()
   target_compile_options(qz_flags INTERFACE
-    "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>")
+    "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>"
+    -gcodeview -g -fstack-protector-strong
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-compilation-dir=.)
 endif()

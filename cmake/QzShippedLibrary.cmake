@@ -1,8 +1,8 @@
 # The shipped DLL in a tree of tests, tools and benchmarks for Windows.
 #
 # The DLL a host ships is built by a library-only tree of its own
-# (QZ_SHIPPED_TREE): the win32 thread model of mingw-w64, no C runtime
-# start-up, stripped, with its PDB. That tree is built and installed into
+# (QZ_SHIPPED_TREE): clang and lld for mingw-w64, no C runtime start-up,
+# stripped, with its full PDB. That tree is built and installed into
 # QZ_SHIPPED_PREFIX as part of this one, and this tree takes the installed
 # files as a host does: the DLL, copied beside the programs in bin/, and
 # the import libraries. Its own programs keep the posix thread model that
@@ -29,7 +29,7 @@ ExternalProject_Add(qz_shipped_library
   BINARY_DIR ${QZ_SHIPPED_TREE}
   INSTALL_DIR ${QZ_SHIPPED_PREFIX}
   CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-${CMAKE_SYSTEM_PROCESSOR}-win32threads.cmake
+    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/clang-mingw-${CMAKE_SYSTEM_PROCESSOR}.cmake
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
     -DQZ_LIBRARY_ONLY=ON

@@ -1,9 +1,12 @@
 // The DLL's entry point. The DLL links no C runtime start-up code: the
 // loader calls this function directly, and nothing else of the toolchain
 // runs in the host's process (no TLS callbacks, no exception handlers, no
-// static constructors). The only thing done at load is fixing the x87
-// rounding and precision of the loading thread.
+// static constructors). What is done at load: seeding the stack guard
+// where the loader has not, and fixing the x87 rounding and precision of the
+// loading thread.
 #include <windows.h>
+
+#include "stack_guard.hpp"
 
 namespace {
 
@@ -19,8 +22,12 @@ void setX87NearestExtended() {
 }  // namespace
 
 // Named by the link (--entry): _DllEntry@12 on i686, DllEntry on x64.
-// Thread attach and detach and process detach do nothing.
-extern "C" BOOL WINAPI DllEntry(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) setX87NearestExtended();
+// Thread attach and detach and process detach do nothing. Unprotected: the
+// guard changes while it runs.
+extern "C" __attribute__((no_stack_protector)) BOOL WINAPI DllEntry(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    qz::seedStackGuard();
+    setX87NearestExtended();
+  }
   return TRUE;
 }

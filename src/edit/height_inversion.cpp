@@ -39,20 +39,22 @@ std::size_t invertCellBlocksSse2(const std::int16_t* from, std::size_t count,
   const InversionLevelDivisor divisor = sharedDivisor;
   const __m128i constant = _mm_set1_epi16(invertedHeight(0, heightRange));
   const __m128i lowByte = _mm_set1_epi16(0xFF);
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i low = _mm_sub_epi16(
-        constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    const __m128i high = _mm_sub_epi16(
-        constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
-    const __m128i lowLevels = _mm_and_si128(divisor.quotients(low), lowByte);
-    const __m128i highLevels = _mm_and_si128(divisor.quotients(high), lowByte);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + i),
-                     _mm_packus_epi16(lowLevels, highLevels));
-  }
-  return i;
+  return divisor.withQuotients([&](auto quotients) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+      const __m128i low = _mm_sub_epi16(
+          constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+      const __m128i high = _mm_sub_epi16(
+          constant, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
+      const __m128i lowLevels = _mm_and_si128(quotients(low), lowByte);
+      const __m128i highLevels = _mm_and_si128(quotients(high), lowByte);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + i),
+                       _mm_packus_epi16(lowLevels, highLevels));
+    }
+    return i;
+  });
 }
 
 // One row of cells: inverted samples, their levels and land marks. `to`

@@ -52,8 +52,43 @@ class InversionLevelDivisor {
     return q;
   }
 
+  // body(quotients) with a quotients function whose choices are made here,
+  // once: a loop over blocks in body carries no test of them, and its
+  // constants are the function's own, which no store of the loop can alias.
+  // The same quotients as quotients(); returns what body returns.
+  template <class Body>
+  std::size_t withQuotients(Body&& body) const {
+    if (kind_ == Kind::kHalfRange) {
+      const __m128i lowest = _mm_set1_epi16(INT16_MIN), quotient = _mm_set1_epi16(halfRangeQuotient_);
+      return body([=](__m128i n) { return _mm_and_si128(_mm_cmpeq_epi16(n, lowest), quotient); });
+    }
+    if (addDividend_) return withMagic<true, false>(body);
+    if (subtractDividend_) return withMagic<false, true>(body);
+    return withMagic<false, false>(body);
+  }
+
  private:
   enum class Kind { kMagic, kHalfRange };
+
+  template <bool kAdd, bool kSubtract, class Body>
+  std::size_t withMagic(Body& body) const {
+    return roundTowardZero_ ? withMagicRounded<kAdd, kSubtract, true>(body)
+                            : withMagicRounded<kAdd, kSubtract, false>(body);
+  }
+
+  template <bool kAdd, bool kSubtract, bool kRound, class Body>
+  std::size_t withMagicRounded(Body& body) const {
+    const __m128i multiplier = _mm_set1_epi16(multiplier_);
+    const __m128i shift = _mm_cvtsi32_si128(shift_);
+    return body([=](__m128i n) {
+      __m128i q = _mm_mulhi_epi16(n, multiplier);
+      if constexpr (kAdd) q = _mm_add_epi16(q, n);
+      if constexpr (kSubtract) q = _mm_sub_epi16(q, n);
+      q = _mm_sra_epi16(q, shift);
+      if constexpr (kRound) q = _mm_add_epi16(q, _mm_srli_epi16(q, 15));  // +1 below zero
+      return q;
+    });
+  }
 
   // The multiplier M and shift s with q = (mulhs(M, n) [+-n]) >> s, then +1
   // when negative, for 2 <= |d| <= 32767.

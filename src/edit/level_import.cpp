@@ -15,15 +15,17 @@ std::size_t importBlocksSse2(const std::uint8_t* levels, std::size_t count, std:
                              std::int16_t* heights) {
   const __m128i factor = _mm_set1_epi16(static_cast<std::int16_t>(scale & 0xFFFF));
   const __m128i zero = _mm_setzero_si128();
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(heights + i),
+  // Stepping the pointers themselves: stores through base + offset, not an
+  // indexed address, which on many x86 CPUs stores at half the rate.
+  const std::size_t blocks = count / 16;
+  for (std::size_t b = 0; b < blocks; ++b, levels += 16, heights += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(heights),
                      _mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), factor));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(heights + i + 8),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(heights + 8),
                      _mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), factor));
   }
-  return i;
+  return blocks * 16;
 }
 
 // One row of interior heights from one row of levels.

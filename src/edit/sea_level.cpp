@@ -13,12 +13,14 @@ namespace {
 std::size_t maskBlocksSse2(const std::uint8_t* levels, std::uint32_t seaLevel, std::uint8_t* mask,
                            std::size_t count) {
   const LandMarkLanes landMarks(seaLevel);
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), landMarks(block));
+  // Stepping the pointers themselves: stores through base + offset, not an
+  // indexed address, which on many x86 CPUs stores at half the rate.
+  const std::size_t blocks = count / 16;
+  for (std::size_t b = 0; b < blocks; ++b, levels += 16, mask += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask), landMarks(block));
   }
-  return i;
+  return blocks * 16;
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-# The shipped 64-bit DLL's tree: mingw-w64's win32 thread model, whose
-# runtime brings no winpthreads into a host's process.
-set(QZ_MINGW_THREADS win32)
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-x86_64.cmake)
