@@ -52,17 +52,39 @@ struct Scene {
   std::int16_t height(std::int32_t r, std::int32_t c) const {
     return map.grid[qzSampleIndex(r, c, map.cols)];
   }
+  // Samples c0 .. c1 of row r.
+  std::span<const std::int16_t> row(std::int32_t r, std::int32_t c0, std::int32_t c1) const {
+    return std::span(map.grid).subspan(qzSampleIndex(r, c0, map.cols), std::size_t(c1 - c0 + 1));
+  }
+};
+
+// What every vertex row draws on, worked out once instead of per vertex:
+// z and u of each column, v of each row, y of each height the map holds.
+struct VertexTables {
+  std::vector<float> z, y;
+  std::vector<std::uint16_t> u, v;
+  std::int16_t lowest = 0;
 };
 
 // Bytes gathered into pieces of about kGlbPieceBytes for the writer.
 class Pieces {
  public:
-  explicit Pieces(const GlbWriter& write) : write_(write), bytes_(kGlbPieceBytes + 64) {}
+  // Room for the longest row a tile puts at once (255 vertices of 12 bytes).
+  static constexpr std::size_t kMaxRowBytes = 4096;
+
+  explicit Pieces(const GlbWriter& write) : write_(write), bytes_(kGlbPieceBytes + kMaxRowBytes) {}
   template <typename T>
   void put(const T& value) {
     static_assert(sizeof value <= 64);
     std::memcpy(bytes_.data() + used_, &value, sizeof value);
     used_ += sizeof value;
+    if (used_ >= kGlbPieceBytes) flush();
+  }
+  // n bytes (at most kMaxRowBytes) that fill(at) writes in place.
+  template <typename Fill>
+  void putRow(std::size_t n, const Fill& fill) {
+    fill(bytes_.data() + used_);
+    used_ += n;
     if (used_ >= kGlbPieceBytes) flush();
   }
   void putBytes(std::span<const std::uint8_t> bytes) {
@@ -158,9 +180,7 @@ std::string gltfJson(const MapData& map, const GlbRelief& relief, const Scene& s
   for (const Tile& t : layout.tiles) {
     std::int16_t lowest = scene.height(t.r0, t.c0), highest = lowest;
     for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-      for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-        lowest = std::min(lowest, scene.height(r, c)), highest = std::max(highest, scene.height(r, c));
-      }
+      for (const std::int16_t h : scene.row(r, t.c0, t.c1)) lowest = std::min(lowest, h), highest = std::max(highest, h);
     }
     ordered_json position = accessor(positionView, positionAt, kFloat, t.vertices(), "VEC3");
     position["min"] = {double(scene.x(t.r1)), double(scene.y(lowest)), double(scene.z(t.c0))};
@@ -215,40 +235,71 @@ std::string gltfJson(const MapData& map, const GlbRelief& relief, const Scene& s
   return gltf.dump();
 }
 
-void writeTileVertices(Pieces& out, const Scene& scene, const Tile& t) {
-  for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-    const float x = scene.x(r);
-    for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-      const float xyz[3] = {x, scene.y(scene.height(r, c)), scene.z(c)};
-      out.put(xyz);
-    }
-  }
-}
-
 // u = c / cols, v = r / rows, as unsigned normalized 16-bit numbers.
 std::uint16_t unitShort(std::int32_t k, std::int32_t n) {
   return std::uint16_t((std::int64_t{k} * 65535 + n / 2) / n);
 }
 
-void writeTileUvs(Pieces& out, const MapData& map, const Tile& t) {
+VertexTables vertexTables(const Scene& scene, std::int16_t lowest, std::int16_t highest) {
+  const MapData& map = scene.map;
+  VertexTables t;
+  t.lowest = lowest;
+  for (std::int32_t h = lowest; h <= highest; ++h) t.y.push_back(scene.y(std::int16_t(h)));
+  for (std::int32_t c = 0; c <= map.cols; ++c) {
+    t.z.push_back(scene.z(c));
+    t.u.push_back(unitShort(c, map.cols));
+  }
+  for (std::int32_t r = 0; r <= map.rows; ++r) t.v.push_back(unitShort(r, map.rows));
+  return t;
+}
+
+template <typename T>
+void store(std::uint8_t* at, T value) {
+  std::memcpy(at, &value, sizeof value);
+}
+
+void writeTileVertices(Pieces& out, const Scene& scene, const VertexTables& tables, const Tile& t) {
+  const std::size_t width = std::size_t(t.c1 - t.c0 + 1);
   for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-    for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-      const std::uint16_t uv[2] = {unitShort(c, map.cols), unitShort(r, map.rows)};
-      out.put(uv);
-    }
+    const float x = scene.x(r);
+    const std::int16_t* heights = scene.row(r, t.c0, t.c1).data();
+    const float* z = tables.z.data() + t.c0;
+    out.putRow(width * 12, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < width; ++i, at += 12) {
+        store(at, x);
+        store(at + 4, tables.y[std::size_t(heights[i] - tables.lowest)]);
+        store(at + 8, z[i]);
+      }
+    });
   }
 }
 
-// The OBJ export's triangles, counted within the tile.
+void writeTileUvs(Pieces& out, const VertexTables& tables, const Tile& t) {
+  const std::size_t width = std::size_t(t.c1 - t.c0 + 1);
+  for (std::int32_t r = t.r0; r <= t.r1; ++r) {
+    const std::uint16_t v = tables.v[std::size_t(r)];
+    const std::uint16_t* u = tables.u.data() + t.c0;
+    out.putRow(width * 4, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < width; ++i, at += 4) store(at, u[i]), store(at + 2, v);
+    });
+  }
+}
+
+// The OBJ export's triangles, counted within the tile: each row of cells
+// is the first one's indices moved on by a row of vertices.
 void writeTileIndices(Pieces& out, const Tile& t) {
-  const std::int32_t width = t.c1 - t.c0 + 1;
+  const std::int32_t width = t.c1 - t.c0 + 1, cells = t.c1 - t.c0;
   const auto vertex = [&](std::int32_t r, std::int32_t c) { return std::uint16_t(r * width + c); };
+  std::vector<std::uint16_t> firstRow;
+  for (std::int32_t c = 0; c < cells; ++c) {
+    firstRow.insert(firstRow.end(), {vertex(0, c + 1), vertex(0, c), vertex(1, c), vertex(0, c + 1),
+                                     vertex(1, c), vertex(1, c + 1)});
+  }
   for (std::int32_t r = 0; r < t.r1 - t.r0; ++r) {
-    for (std::int32_t c = 0; c < t.c1 - t.c0; ++c) {
-      const std::uint16_t two[6] = {vertex(r, c + 1), vertex(r, c),     vertex(r + 1, c),
-                                    vertex(r, c + 1), vertex(r + 1, c), vertex(r + 1, c + 1)};
-      out.put(two);
-    }
+    const std::uint16_t moved = vertex(r, 0);
+    out.putRow(firstRow.size() * 2, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < firstRow.size(); ++i, at += 2) store(at, std::uint16_t(firstRow[i] + moved));
+    });
   }
 }
 
@@ -298,9 +349,11 @@ void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter
   out.putBytes({reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
   out.pad(json.size(), ' ');
   out.put(std::uint32_t(binBytes)), out.put(kBinChunk);
-  for (const Tile& t : layout.tiles) writeTileVertices(out, scene, t);
+  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
+  const VertexTables tables = vertexTables(scene, *lowest, *highest);
+  for (const Tile& t : layout.tiles) writeTileVertices(out, scene, tables, t);
   if (coloured) {
-    for (const Tile& t : layout.tiles) writeTileUvs(out, map, t);
+    for (const Tile& t : layout.tiles) writeTileUvs(out, tables, t);
   }
   for (const Tile& t : layout.tiles) writeTileIndices(out, t);
   out.pad(layout.indexBytes, 0);
