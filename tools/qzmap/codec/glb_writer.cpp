@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "codec/band_threads.hpp"
 #include "codec/images.hpp"
 #include "qz/map_rules.h"
 #include "qz/relief_stream.hpp"
@@ -105,12 +106,12 @@ class Pieces {
   std::size_t used_ = 0;
 };
 
-// The call stream's quad colours into texels: strip c is column c, its
-// colour j is cell (j, c).
+// The call stream's quad colours into texels: strip s is column
+// firstColumn + s, its colour j is cell (j, firstColumn + s).
 class TexelSink final : public qz::relief::Sink {
  public:
-  TexelSink(std::int32_t rows, std::int32_t cols)
-      : cols_(cols), texels_(std::size_t(rows) * std::size_t(cols) * 3) {}
+  TexelSink(std::int32_t cols, std::int32_t firstColumn, std::span<std::uint8_t> texels)
+      : cols_(cols), strip_(firstColumn - 1), texels_(texels) {}
   void beginStrip() override { ++strip_, row_ = 0; }
   void colour(float red, float green, float blue) override {
     std::uint8_t* texel = &texels_[(std::size_t(row_++) * std::size_t(cols_) + std::size_t(strip_)) * 3];
@@ -118,7 +119,6 @@ class TexelSink final : public qz::relief::Sink {
   }
   void vertex(std::int32_t, std::int32_t, std::int32_t) override {}
   void endStrip() override {}
-  std::vector<std::uint8_t> take() { return std::move(texels_); }
 
  private:
   // The stream's channels are v / 255 exactly (the float nearest to it).
@@ -129,9 +129,34 @@ class TexelSink final : public qz::relief::Sink {
     }
     return std::uint8_t(v);
   }
-  std::int32_t cols_, strip_ = -1, row_ = 0;
-  std::vector<std::uint8_t> texels_;
+  std::int32_t cols_, strip_, row_ = 0;
+  std::span<std::uint8_t> texels_;
 };
+
+// Columns c0 .. c1 of the grid's samples, as a grid of their own.
+std::vector<std::int16_t> gridColumns(const MapData& map, std::int32_t c0, std::int32_t c1) {
+  std::vector<std::int16_t> part;
+  part.reserve(std::size_t(map.rows + 1) * std::size_t(c1 - c0 + 1));
+  for (std::int32_t r = 0; r <= map.rows; ++r) {
+    const auto row = map.grid.begin() + std::ptrdiff_t(qzSampleIndex(r, c0, map.cols));
+    part.insert(part.end(), row, row + (c1 - c0 + 1));
+  }
+  return part;
+}
+
+// The stream of cells' columns c0 .. c1-1: a quad's colour is that of its
+// four samples alone, so this band of the map draws them as the whole does.
+void drawTexelColumns(const MapData& map, float exaggeration, std::int32_t c0, std::int32_t c1,
+                      std::span<std::uint8_t> texels) {
+  TexelSink sink(map.cols, c0, texels);
+  const bool whole = c0 == 0 && c1 == map.cols;
+  const std::vector<std::int16_t> part = whole ? std::vector<std::int16_t>{} : gridColumns(map, c0, c1);
+  const auto status = qz::relief::draw(whole ? std::span<const std::int16_t>(map.grid) : part, map.rows,
+                                       c1 - c0, map.heightRange, std::int32_t(map.seaLevel), exaggeration, sink);
+  if (status != qz::relief::Status::drawn) {
+    throw ToolError("relief", qz::relief::describe(status));
+  }
+}
 
 struct Layout {
   std::vector<Tile> tiles;
@@ -315,14 +340,18 @@ GlbCounts glbCounts(std::int32_t rows, std::int32_t cols) {
   return counts;
 }
 
-std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration) {
-  TexelSink sink(map.rows, map.cols);
-  const auto status = qz::relief::draw(map.grid, map.rows, map.cols, map.heightRange,
-                                       std::int32_t(map.seaLevel), exaggeration, sink);
-  if (status != qz::relief::Status::drawn) {
-    throw ToolError("relief", qz::relief::describe(status));
-  }
-  return sink.take();
+std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration, unsigned threads) {
+  std::vector<std::uint8_t> texels(std::size_t(map.rows) * std::size_t(map.cols) * 3);
+  // Bands of columns side by side, none so narrow that copying it costs
+  // more than drawing it.
+  constexpr std::int32_t kFewestColumns = 64;
+  const std::int32_t bands =
+      std::clamp<std::int32_t>(map.cols / kFewestColumns, 1, std::int32_t(std::max(1u, threads)));
+  png::runJobs(std::size_t(bands), unsigned(bands), [&](std::size_t band) {
+    const auto first = [&](std::size_t b) { return std::int32_t(std::int64_t(map.cols) * std::int64_t(b) / bands); };
+    drawTexelColumns(map, exaggeration, first(band), first(band + 1), texels);
+  });
+  return texels;
 }
 
 void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter& write) {
