@@ -106,13 +106,13 @@ class Pieces {
   std::size_t used_ = 0;
 };
 
-// The call stream's quad colours into texels: strip s is column
-// firstColumn + s, its colour j is cell (j, firstColumn + s).
+// The call stream's quad colours into texels: strip c is column c, its
+// colour j is cell (firstRow + j, c).
 class TexelSink final : public qz::relief::Sink {
  public:
-  TexelSink(std::int32_t cols, std::int32_t firstColumn, std::span<std::uint8_t> texels)
-      : cols_(cols), strip_(firstColumn - 1), texels_(texels) {}
-  void beginStrip() override { ++strip_, row_ = 0; }
+  TexelSink(std::int32_t cols, std::int32_t firstRow, std::span<std::uint8_t> texels)
+      : cols_(cols), firstRow_(firstRow), texels_(texels) {}
+  void beginStrip() override { ++strip_, row_ = firstRow_; }
   void colour(float red, float green, float blue) override {
     std::uint8_t* texel = &texels_[(std::size_t(row_++) * std::size_t(cols_) + std::size_t(strip_)) * 3];
     texel[0] = channel(red), texel[1] = channel(green), texel[2] = channel(blue);
@@ -129,30 +129,19 @@ class TexelSink final : public qz::relief::Sink {
     }
     return std::uint8_t(v);
   }
-  std::int32_t cols_, strip_, row_ = 0;
+  std::int32_t cols_, firstRow_, strip_ = -1, row_ = 0;
   std::span<std::uint8_t> texels_;
 };
 
-// Columns c0 .. c1 of the grid's samples, as a grid of their own.
-std::vector<std::int16_t> gridColumns(const MapData& map, std::int32_t c0, std::int32_t c1) {
-  std::vector<std::int16_t> part;
-  part.reserve(std::size_t(map.rows + 1) * std::size_t(c1 - c0 + 1));
-  for (std::int32_t r = 0; r <= map.rows; ++r) {
-    const auto row = map.grid.begin() + std::ptrdiff_t(qzSampleIndex(r, c0, map.cols));
-    part.insert(part.end(), row, row + (c1 - c0 + 1));
-  }
-  return part;
-}
-
-// The stream of cells' columns c0 .. c1-1: a quad's colour is that of its
-// four samples alone, so this band of the map draws them as the whole does.
-void drawTexelColumns(const MapData& map, float exaggeration, std::int32_t c0, std::int32_t c1,
-                      std::span<std::uint8_t> texels) {
-  TexelSink sink(map.cols, c0, texels);
-  const bool whole = c0 == 0 && c1 == map.cols;
-  const std::vector<std::int16_t> part = whole ? std::vector<std::int16_t>{} : gridColumns(map, c0, c1);
-  const auto status = qz::relief::draw(whole ? std::span<const std::int16_t>(map.grid) : part, map.rows,
-                                       c1 - c0, map.heightRange, std::int32_t(map.seaLevel), exaggeration, sink);
+// The stream of cell rows r0 .. r1-1, drawn from the grid's sample rows
+// r0 .. r1: a quad's colour is that of its four samples alone, so a band of
+// rows draws them as the whole map does.
+void drawTexelRows(const MapData& map, float exaggeration, std::int32_t r0, std::int32_t r1,
+                   std::span<std::uint8_t> texels) {
+  TexelSink sink(map.cols, r0, texels);
+  const auto rows = std::span(map.grid).subspan(qzSampleIndex(r0, 0, map.cols));
+  const auto status = qz::relief::draw(rows, r1 - r0, map.cols, map.heightRange,
+                                       std::int32_t(map.seaLevel), exaggeration, sink);
   if (status != qz::relief::Status::drawn) {
     throw ToolError("relief", qz::relief::describe(status));
   }
@@ -342,14 +331,14 @@ GlbCounts glbCounts(std::int32_t rows, std::int32_t cols) {
 
 std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration, unsigned threads) {
   std::vector<std::uint8_t> texels(std::size_t(map.rows) * std::size_t(map.cols) * 3);
-  // Bands of columns side by side, none so narrow that copying it costs
-  // more than drawing it.
-  constexpr std::int32_t kFewestColumns = 64;
+  // Bands of rows side by side, none so thin that starting it costs more
+  // than drawing it.
+  constexpr std::int32_t kFewestRows = 32;
   const std::int32_t bands =
-      std::clamp<std::int32_t>(map.cols / kFewestColumns, 1, std::int32_t(std::max(1u, threads)));
+      std::clamp<std::int32_t>(map.rows / kFewestRows, 1, std::int32_t(std::max(1u, threads)));
   png::runJobs(std::size_t(bands), unsigned(bands), [&](std::size_t band) {
-    const auto first = [&](std::size_t b) { return std::int32_t(std::int64_t(map.cols) * std::int64_t(b) / bands); };
-    drawTexelColumns(map, exaggeration, first(band), first(band + 1), texels);
+    const auto first = [&](std::size_t b) { return std::int32_t(std::int64_t(map.rows) * std::int64_t(b) / bands); };
+    drawTexelRows(map, exaggeration, first(band), first(band + 1), texels);
   });
   return texels;
 }

@@ -56,7 +56,7 @@ struct GlbRelief {
 };
 
 // The library's colour of every quad, as the call stream gives it for the
-// map at that exaggeration, drawn in bands of columns on up to `threads`
+// map at that exaggeration, drawn in bands of rows on up to `threads`
 // threads (the same texels for any number). Throws ToolError when the
 // library draws nothing.
 std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration, unsigned threads = 1);
