@@ -1,6 +1,7 @@
 #include "codec/glb_writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -123,8 +124,13 @@ class TexelSink final : public qz::relief::Sink {
  private:
   // The stream's channels are v / 255 exactly (the float nearest to it).
   static std::uint8_t channel(float value) {
+    static const std::array<float, 256> exact = [] {
+      std::array<float, 256> values{};
+      for (int v = 0; v < 256; ++v) values[std::size_t(v)] = float(double(v) / 255.0);
+      return values;
+    }();
     const int v = int(double(value) * 255.0 + 0.5);
-    if (v < 0 || v > 255 || float(double(v) / 255.0) != value) {
+    if (v < 0 || v > 255 || exact[std::size_t(v)] != value) {
       throw ToolError("relief", "the library gave a colour channel that is no 8-bit value");
     }
     return std::uint8_t(v);
