@@ -71,10 +71,7 @@ struct VertexTables {
 // Bytes gathered into pieces of about kGlbPieceBytes for the writer.
 class Pieces {
  public:
-  // Room for the longest row a tile puts at once (255 vertices of 12 bytes).
-  static constexpr std::size_t kMaxRowBytes = 4096;
-
-  explicit Pieces(const GlbWriter& write) : write_(write), bytes_(kGlbPieceBytes + kMaxRowBytes) {}
+  explicit Pieces(const GlbWriter& write) : write_(write), bytes_(kGlbPieceBytes + 64) {}
   template <typename T>
   void put(const T& value) {
     static_assert(sizeof value <= 64);
@@ -82,12 +79,12 @@ class Pieces {
     used_ += sizeof value;
     if (used_ >= kGlbPieceBytes) flush();
   }
-  // n bytes (at most kMaxRowBytes) that fill(at) writes in place.
+  // n bytes (at most kGlbPieceBytes) that fill(at) writes in place.
   template <typename Fill>
   void putRow(std::size_t n, const Fill& fill) {
+    if (used_ + n > kGlbPieceBytes) flush();
     fill(bytes_.data() + used_);
     used_ += n;
-    if (used_ >= kGlbPieceBytes) flush();
   }
   void putBytes(std::span<const std::uint8_t> bytes) {
     flush();
