@@ -40,6 +40,7 @@
 #include "QZRandomMapFuncs.h"
 #include "codec/glb_writer.hpp"
 #include "codec/height_exports.hpp"
+#include "codec/images.hpp"
 #include "store/map_folder.hpp"
 
 namespace {
@@ -250,7 +251,7 @@ void meshWriter(benchmark::State& state, Mesh mesh) {
         bytes += double(piece.size());
       });
     } else {
-      const std::vector<std::uint8_t> texels = qz::tool::reliefTexels(m, exaggeration);
+      const std::vector<std::uint8_t> texels = qz::tool::reliefTexels(m, exaggeration, qz::tool::codingThreads());
       qz::tool::writeReliefGlb(m, {exaggeration, "qzmap_io", "qzmap_io", texels},
                                [&](std::span<const std::uint8_t> piece) {
                                  benchmark::DoNotOptimize(piece.data());

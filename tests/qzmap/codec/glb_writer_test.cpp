@@ -86,10 +86,13 @@ std::array<float, 3> sceneVertex(const MapData& map, std::int32_t r, std::int32_
           float(double(qzSceneZInHalves(map.cols, c)) / 2.0)};
 }
 
+// Drawn on several threads, in bands of rows (at least 32 each), the texels
+// are still those of the whole map's one stream: the bands' edges too.
 TEST(ReliefTexels, AreTheCallStreamsQuadColoursOneTexelPerCell) {
-  for (const auto& [rows, cols] : {std::pair{1, 1}, {1, 9}, {7, 1}, {13, 21}}) {
+  for (const auto& [rows, cols, threads] : {std::tuple{1, 1, 1u}, {1, 9, 1u}, {7, 1, 1u}, {13, 21, 1u},
+                                            {1, 9, 4u}, {64, 3, 2u}, {161, 40, 5u}, {130, 1, 3u}}) {
     const MapData map = randomMap(rows, cols, 3);
-    const std::vector<std::uint8_t> texels = reliefTexels(map, 0.75f);
+    const std::vector<std::uint8_t> texels = reliefTexels(map, 0.75f, threads);
     qz::relief::Recording recording;
     ASSERT_EQ(qz::relief::record(map.grid, rows, cols, map.heightRange, std::int32_t(map.seaLevel),
                                  0.75f, recording),
@@ -103,7 +106,8 @@ TEST(ReliefTexels, AreTheCallStreamsQuadColoursOneTexelPerCell) {
         for (int k = 0; k < 3; ++k) {
           const std::uint8_t texel = texels[(std::size_t(r) * cols + c) * 3 + k];
           EXPECT_EQ(float(double(texel) / 255.0), recording.colours[colour * 3 + k])
-              << rows << " x " << cols << " cell (" << r << ", " << c << ") channel " << k;
+              << rows << " x " << cols << " on " << threads << " threads, cell (" << r << ", " << c
+              << ") channel " << k;
         }
         distinct.insert(std::uint32_t(texels[(std::size_t(r) * cols + c) * 3]) << 16 |
                         std::uint32_t(texels[(std::size_t(r) * cols + c) * 3 + 1]) << 8 |

@@ -1,11 +1,13 @@
 #include "codec/glb_writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "codec/band_threads.hpp"
 #include "codec/images.hpp"
 #include "qz/map_rules.h"
 #include "qz/relief_stream.hpp"
@@ -52,6 +54,18 @@ struct Scene {
   std::int16_t height(std::int32_t r, std::int32_t c) const {
     return map.grid[qzSampleIndex(r, c, map.cols)];
   }
+  // Samples c0 .. c1 of row r.
+  std::span<const std::int16_t> row(std::int32_t r, std::int32_t c0, std::int32_t c1) const {
+    return std::span(map.grid).subspan(qzSampleIndex(r, c0, map.cols), std::size_t(c1 - c0 + 1));
+  }
+};
+
+// What every vertex row draws on, worked out once instead of per vertex:
+// z and u of each column, v of each row, y of each height the map holds.
+struct VertexTables {
+  std::vector<float> z, y;
+  std::vector<std::uint16_t> u, v;
+  std::int16_t lowest = 0;
 };
 
 // Bytes gathered into pieces of about kGlbPieceBytes for the writer.
@@ -64,6 +78,13 @@ class Pieces {
     std::memcpy(bytes_.data() + used_, &value, sizeof value);
     used_ += sizeof value;
     if (used_ >= kGlbPieceBytes) flush();
+  }
+  // n bytes (at most kGlbPieceBytes) that fill(at) writes in place.
+  template <typename Fill>
+  void putRow(std::size_t n, const Fill& fill) {
+    if (used_ + n > kGlbPieceBytes) flush();
+    fill(bytes_.data() + used_);
+    used_ += n;
   }
   void putBytes(std::span<const std::uint8_t> bytes) {
     flush();
@@ -84,32 +105,50 @@ class Pieces {
 };
 
 // The call stream's quad colours into texels: strip c is column c, its
-// colour j is cell (j, c).
+// colour j is cell (firstRow + j, c).
 class TexelSink final : public qz::relief::Sink {
  public:
-  TexelSink(std::int32_t rows, std::int32_t cols)
-      : cols_(cols), texels_(std::size_t(rows) * std::size_t(cols) * 3) {}
-  void beginStrip() override { ++strip_, row_ = 0; }
+  TexelSink(std::int32_t cols, std::int32_t firstRow, std::span<std::uint8_t> texels)
+      : cols_(cols), firstRow_(firstRow), texels_(texels) {}
+  void beginStrip() override { ++strip_, row_ = firstRow_; }
   void colour(float red, float green, float blue) override {
     std::uint8_t* texel = &texels_[(std::size_t(row_++) * std::size_t(cols_) + std::size_t(strip_)) * 3];
     texel[0] = channel(red), texel[1] = channel(green), texel[2] = channel(blue);
   }
   void vertex(std::int32_t, std::int32_t, std::int32_t) override {}
   void endStrip() override {}
-  std::vector<std::uint8_t> take() { return std::move(texels_); }
 
  private:
   // The stream's channels are v / 255 exactly (the float nearest to it).
   static std::uint8_t channel(float value) {
+    static const std::array<float, 256> exact = [] {
+      std::array<float, 256> values{};
+      for (int v = 0; v < 256; ++v) values[std::size_t(v)] = float(double(v) / 255.0);
+      return values;
+    }();
     const int v = int(double(value) * 255.0 + 0.5);
-    if (v < 0 || v > 255 || float(double(v) / 255.0) != value) {
+    if (v < 0 || v > 255 || exact[std::size_t(v)] != value) {
       throw ToolError("relief", "the library gave a colour channel that is no 8-bit value");
     }
     return std::uint8_t(v);
   }
-  std::int32_t cols_, strip_ = -1, row_ = 0;
-  std::vector<std::uint8_t> texels_;
+  std::int32_t cols_, firstRow_, strip_ = -1, row_ = 0;
+  std::span<std::uint8_t> texels_;
 };
+
+// The stream of cell rows r0 .. r1-1, drawn from the grid's sample rows
+// r0 .. r1: a quad's colour is that of its four samples alone, so a band of
+// rows draws them as the whole map does.
+void drawTexelRows(const MapData& map, float exaggeration, std::int32_t r0, std::int32_t r1,
+                   std::span<std::uint8_t> texels) {
+  TexelSink sink(map.cols, r0, texels);
+  const auto rows = std::span(map.grid).subspan(qzSampleIndex(r0, 0, map.cols));
+  const auto status = qz::relief::draw(rows, r1 - r0, map.cols, map.heightRange,
+                                       std::int32_t(map.seaLevel), exaggeration, sink);
+  if (status != qz::relief::Status::drawn) {
+    throw ToolError("relief", qz::relief::describe(status));
+  }
+}
 
 struct Layout {
   std::vector<Tile> tiles;
@@ -158,9 +197,7 @@ std::string gltfJson(const MapData& map, const GlbRelief& relief, const Scene& s
   for (const Tile& t : layout.tiles) {
     std::int16_t lowest = scene.height(t.r0, t.c0), highest = lowest;
     for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-      for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-        lowest = std::min(lowest, scene.height(r, c)), highest = std::max(highest, scene.height(r, c));
-      }
+      for (const std::int16_t h : scene.row(r, t.c0, t.c1)) lowest = std::min(lowest, h), highest = std::max(highest, h);
     }
     ordered_json position = accessor(positionView, positionAt, kFloat, t.vertices(), "VEC3");
     position["min"] = {double(scene.x(t.r1)), double(scene.y(lowest)), double(scene.z(t.c0))};
@@ -215,40 +252,71 @@ std::string gltfJson(const MapData& map, const GlbRelief& relief, const Scene& s
   return gltf.dump();
 }
 
-void writeTileVertices(Pieces& out, const Scene& scene, const Tile& t) {
-  for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-    const float x = scene.x(r);
-    for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-      const float xyz[3] = {x, scene.y(scene.height(r, c)), scene.z(c)};
-      out.put(xyz);
-    }
-  }
-}
-
 // u = c / cols, v = r / rows, as unsigned normalized 16-bit numbers.
 std::uint16_t unitShort(std::int32_t k, std::int32_t n) {
   return std::uint16_t((std::int64_t{k} * 65535 + n / 2) / n);
 }
 
-void writeTileUvs(Pieces& out, const MapData& map, const Tile& t) {
+VertexTables vertexTables(const Scene& scene, std::int16_t lowest, std::int16_t highest) {
+  const MapData& map = scene.map;
+  VertexTables t;
+  t.lowest = lowest;
+  for (std::int32_t h = lowest; h <= highest; ++h) t.y.push_back(scene.y(std::int16_t(h)));
+  for (std::int32_t c = 0; c <= map.cols; ++c) {
+    t.z.push_back(scene.z(c));
+    t.u.push_back(unitShort(c, map.cols));
+  }
+  for (std::int32_t r = 0; r <= map.rows; ++r) t.v.push_back(unitShort(r, map.rows));
+  return t;
+}
+
+template <typename T>
+void store(std::uint8_t* at, T value) {
+  std::memcpy(at, &value, sizeof value);
+}
+
+void writeTileVertices(Pieces& out, const Scene& scene, const VertexTables& tables, const Tile& t) {
+  const std::size_t width = std::size_t(t.c1 - t.c0 + 1);
   for (std::int32_t r = t.r0; r <= t.r1; ++r) {
-    for (std::int32_t c = t.c0; c <= t.c1; ++c) {
-      const std::uint16_t uv[2] = {unitShort(c, map.cols), unitShort(r, map.rows)};
-      out.put(uv);
-    }
+    const float x = scene.x(r);
+    const std::int16_t* heights = scene.row(r, t.c0, t.c1).data();
+    const float* z = tables.z.data() + t.c0;
+    out.putRow(width * 12, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < width; ++i, at += 12) {
+        store(at, x);
+        store(at + 4, tables.y[std::size_t(heights[i] - tables.lowest)]);
+        store(at + 8, z[i]);
+      }
+    });
   }
 }
 
-// The OBJ export's triangles, counted within the tile.
+void writeTileUvs(Pieces& out, const VertexTables& tables, const Tile& t) {
+  const std::size_t width = std::size_t(t.c1 - t.c0 + 1);
+  for (std::int32_t r = t.r0; r <= t.r1; ++r) {
+    const std::uint16_t v = tables.v[std::size_t(r)];
+    const std::uint16_t* u = tables.u.data() + t.c0;
+    out.putRow(width * 4, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < width; ++i, at += 4) store(at, u[i]), store(at + 2, v);
+    });
+  }
+}
+
+// The OBJ export's triangles, counted within the tile: each row of cells
+// is the first one's indices moved on by a row of vertices.
 void writeTileIndices(Pieces& out, const Tile& t) {
-  const std::int32_t width = t.c1 - t.c0 + 1;
+  const std::int32_t width = t.c1 - t.c0 + 1, cells = t.c1 - t.c0;
   const auto vertex = [&](std::int32_t r, std::int32_t c) { return std::uint16_t(r * width + c); };
+  std::vector<std::uint16_t> firstRow;
+  for (std::int32_t c = 0; c < cells; ++c) {
+    firstRow.insert(firstRow.end(), {vertex(0, c + 1), vertex(0, c), vertex(1, c), vertex(0, c + 1),
+                                     vertex(1, c), vertex(1, c + 1)});
+  }
   for (std::int32_t r = 0; r < t.r1 - t.r0; ++r) {
-    for (std::int32_t c = 0; c < t.c1 - t.c0; ++c) {
-      const std::uint16_t two[6] = {vertex(r, c + 1), vertex(r, c),     vertex(r + 1, c),
-                                    vertex(r, c + 1), vertex(r + 1, c), vertex(r + 1, c + 1)};
-      out.put(two);
-    }
+    const std::uint16_t moved = vertex(r, 0);
+    out.putRow(firstRow.size() * 2, [&](std::uint8_t* at) {
+      for (std::size_t i = 0; i < firstRow.size(); ++i, at += 2) store(at, std::uint16_t(firstRow[i] + moved));
+    });
   }
 }
 
@@ -264,14 +332,18 @@ GlbCounts glbCounts(std::int32_t rows, std::int32_t cols) {
   return counts;
 }
 
-std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration) {
-  TexelSink sink(map.rows, map.cols);
-  const auto status = qz::relief::draw(map.grid, map.rows, map.cols, map.heightRange,
-                                       std::int32_t(map.seaLevel), exaggeration, sink);
-  if (status != qz::relief::Status::drawn) {
-    throw ToolError("relief", qz::relief::describe(status));
-  }
-  return sink.take();
+std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration, unsigned threads) {
+  std::vector<std::uint8_t> texels(std::size_t(map.rows) * std::size_t(map.cols) * 3);
+  // Bands of rows side by side, none so thin that starting it costs more
+  // than drawing it.
+  constexpr std::int32_t kFewestRows = 32;
+  const std::int32_t bands =
+      std::clamp<std::int32_t>(map.rows / kFewestRows, 1, std::int32_t(std::max(1u, threads)));
+  png::runJobs(std::size_t(bands), unsigned(bands), [&](std::size_t band) {
+    const auto first = [&](std::size_t b) { return std::int32_t(std::int64_t(map.rows) * std::int64_t(b) / bands); };
+    drawTexelRows(map, exaggeration, first(band), first(band + 1), texels);
+  });
+  return texels;
 }
 
 void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter& write) {
@@ -298,9 +370,11 @@ void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter
   out.putBytes({reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
   out.pad(json.size(), ' ');
   out.put(std::uint32_t(binBytes)), out.put(kBinChunk);
-  for (const Tile& t : layout.tiles) writeTileVertices(out, scene, t);
+  const auto [lowest, highest] = std::minmax_element(map.grid.begin(), map.grid.end());
+  const VertexTables tables = vertexTables(scene, *lowest, *highest);
+  for (const Tile& t : layout.tiles) writeTileVertices(out, scene, tables, t);
   if (coloured) {
-    for (const Tile& t : layout.tiles) writeTileUvs(out, map, t);
+    for (const Tile& t : layout.tiles) writeTileUvs(out, tables, t);
   }
   for (const Tile& t : layout.tiles) writeTileIndices(out, t);
   out.pad(layout.indexBytes, 0);

@@ -56,8 +56,10 @@ struct GlbRelief {
 };
 
 // The library's colour of every quad, as the call stream gives it for the
-// map at that exaggeration. Throws ToolError when the library draws nothing.
-std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration);
+// map at that exaggeration, drawn in bands of rows on up to `threads`
+// threads (the same texels for any number). Throws ToolError when the
+// library draws nothing.
+std::vector<std::uint8_t> reliefTexels(const MapData& map, float exaggeration, unsigned threads = 1);
 
 using GlbWriter = std::function<void(std::span<const std::uint8_t>)>;
 void writeReliefGlb(const MapData& map, const GlbRelief& relief, const GlbWriter& write);

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "codec/glb_writer.hpp"
+#include "codec/images.hpp"
+#include "commands/background_writer.hpp"
 #include "render/relief_camera.hpp"
 #include "store/file_io.hpp"
 #include "store/map_store.hpp"
@@ -124,10 +126,15 @@ void checkGlbSize(const MapData& description, const ExportArgs& args) {
 std::string exportGlb(const MapData& map, const ExportArgs& args, const OutputPlace& place) {
   const float exaggeration = meshExaggeration(map, args);
   const std::vector<std::uint8_t> texels =
-      args.geometryOnly ? std::vector<std::uint8_t>{} : reliefTexels(map, exaggeration);
+      args.geometryOnly ? std::vector<std::uint8_t>{} : reliefTexels(map, exaggeration, codingThreads());
   const GlbRelief relief{exaggeration, std::string("qzmap ") + QZMAP_VERSION,
                          "qzmap relief of " + displayName(args.map), texels};
-  writeOutput(place, [&](const ByteWriter& write) { writeReliefGlb(map, relief, write); });
+  // The file is written while the next pieces are made.
+  writeOutput(place, [&](const ByteWriter& write) {
+    BackgroundWriter background(write);
+    writeReliefGlb(map, relief, [&background](std::span<const std::uint8_t> piece) { background(piece); });
+    background.finish();
+  });
   const GlbCounts counts = glbCounts(map.rows, map.cols);
   return "glTF 2.0 binary, " + std::to_string(counts.vertices) + " vertices, " +
          std::to_string(counts.triangles) + " triangles in " + std::to_string(counts.tiles) +
