@@ -43,10 +43,9 @@ cross_tree() {
   cmake --build "$tree"
   xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$tree" --output-on-failure -j"$3"
 }
-# Four tests at a time, even on two cores: the suites wait on Wine more than
-# they compute (at two at a time the cores stay idle a third of the run).
-cross_tree win32 mingw-i686.cmake 4 -Dbenchmark_DIR="$gbench/lib/cmake/benchmark" \
+# Two tests at a time: the suites wait on Wine more than they compute.
+cross_tree win32 mingw-i686.cmake 2 -Dbenchmark_DIR="$gbench/lib/cmake/benchmark" \
   -Dglfw3_DIR="$glfw32/lib/cmake/glfw3"
 
 step "64-bit Windows build and tests under wine64"
-cross_tree win64 mingw-x86_64.cmake 4
+cross_tree win64 mingw-x86_64.cmake 2
