@@ -39,9 +39,9 @@ fuzz_run() {
 }
 
 # fuzz_run_all seconds corpus-root target...: fuzz_run of each target into
-# corpus-root/target, in one lane per core (at most QZ_FUZZ_JOBS, by default
-# 4) side by side: libFuzzer runs one thread, so each target still has a
-# core of its own for all its seconds. The reports are printed in the
+# corpus-root/target, in one lane per core side by side (QZ_FUZZ_JOBS lanes
+# if set; four at most): libFuzzer runs one thread, so each target still
+# has a core of its own for all its seconds. The reports are printed in the
 # targets' order once all have run. Returns non-zero if any target found
 # something.
 fuzz_run_all() {
