@@ -10,11 +10,16 @@ target_compile_options(qz_flags INTERFACE -Wall -Wextra -ffp-contract=off)
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_compile_options(qz_flags INTERFACE -msse2 -mfpmath=sse)
 endif()
-# Natively in every build type, the debug information that installing
-# splits off the shared library (packaging/CMakeLists.txt). The DLLs' PDBs
-# come from the link (src/boundary/CMakeLists.txt).
+# Natively in every build type, the debug information of what installs:
+# the shared library, whose debug information installing splits off
+# (packaging/CMakeLists.txt), the seeded library and qzmap. src/ and
+# tools/qzmap add these flags to their own targets; test programs,
+# benchmarks and fuzz targets go without in Release, where it cost a
+# quarter to a third of their compile time and nothing reads it. The DLLs'
+# PDBs come from clang's CodeView and the link (src/boundary/CMakeLists.txt).
+set(QZ_SHIPPED_DEBUG_FLAGS "")
 if(NOT WIN32)
-  target_compile_options(qz_flags INTERFACE -g)
+  set(QZ_SHIPPED_DEBUG_FLAGS -g)
 endif()
 
 # The shipped DLL's tree: code that needs no C++ runtime support, so the DLL

@@ -1,6 +1,6 @@
 # Sourced by scripts/fuzz-smoke.sh and scripts/fuzz.sh: the clang build tree
 # of the libFuzzer targets (ASan and UBSan, the whole library instrumented
-# for coverage) and a function that runs one target.
+# for coverage) and functions that run one target or several side by side.
 
 fuzz_build=build/fuzz
 
@@ -36,4 +36,37 @@ fuzz_run() {
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   printf 'fuzz: %-24s %10s executions in %s s\n' "$target" "$runs" "$seconds"
+}
+
+# fuzz_run_all seconds corpus-root target...: fuzz_run of each target into
+# corpus-root/target, in one lane per core side by side (QZ_FUZZ_JOBS lanes
+# if set; four at most): libFuzzer runs one thread, so each target still
+# has a core of its own for all its seconds. The reports are printed in the
+# targets' order once all have run. Returns non-zero if any target found
+# something.
+fuzz_run_all() {
+  local seconds=$1 root=$2 lanes=${QZ_FUZZ_JOBS:-$(nproc)} reports lane status=0 target
+  shift 2
+  [ "$lanes" -le 4 ] || lanes=4
+  local targets=("$@") pids=()
+  reports=$(mktemp -d)
+  for ((lane = 0; lane < lanes; ++lane)); do
+    (
+      lane_status=0
+      for ((i = lane; i < ${#targets[@]}; i += lanes)); do
+        fuzz_run "${targets[i]}" "$seconds" "$root/${targets[i]}" >"$reports/${targets[i]}" 2>&1 ||
+          lane_status=1
+      done
+      exit $lane_status
+    ) &
+    pids+=($!)
+  done
+  for lane in "${pids[@]}"; do
+    wait "$lane" || status=1
+  done
+  for target in "${targets[@]}"; do
+    cat "$reports/$target"
+  done
+  rm -rf "$reports"
+  return $status
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A bounded libFuzzer run of every fuzz target under ASan and UBSan (clang):
-# each target replays its seeds and fuzzes for a few seconds, so all targets
-# together take under a minute. Fails on any crash, sanitizer report, leak,
-# timeout, out-of-memory or failed check. New inputs go to a temporary
+# each target replays its seeds and fuzzes for a few seconds, one target per
+# core at a time, so all targets together take under a minute. Fails on any
+# crash, sanitizer report, leak, timeout, out-of-memory or failed check. New inputs go to a temporary
 # folder; the long run that keeps them is scripts/fuzz.sh.
 # usage: scripts/fuzz-smoke.sh [seconds-per-target]   (default 5)
 set -euo pipefail
@@ -14,8 +14,5 @@ seconds=${1:-5}
 fuzz_configure_and_build
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-status=0
-for target in $(fuzz_targets); do
-  fuzz_run "$target" "$seconds" "$scratch/$target" || status=1
-done
-exit $status
+mapfile -t targets < <(fuzz_targets)
+fuzz_run_all "$seconds" "$scratch" "${targets[@]}"

@@ -16,8 +16,4 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
 fuzz_configure_and_build
-status=0
-for target in "${targets[@]}"; do
-  fuzz_run "$target" "$seconds" "build/fuzz-corpus/$target" || status=1
-done
-exit $status
+fuzz_run_all "$seconds" build/fuzz-corpus "${targets[@]}"
