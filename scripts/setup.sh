@@ -17,9 +17,13 @@ cross_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binu
 # xdotool and xwd (x11-apps) drive and photograph qzmap view's window there.
 wine_pkgs=(wine wine32:i386 wine64 xvfb xauth libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   libgl1 libglx-mesa0 xdotool x11-apps)
-# The WebAssembly build and its browser test. Not Debian's npm: it conflicts
-# with the machine's Node.js, which brings its own npm.
+# The WebAssembly build and its browser test.
 web_pkgs=(emscripten chromium)
+# Node.js and npm run the package's tests and install their npm packages: a
+# machine's own Node.js (one from elsewhere than Debian brings its npm, which
+# Debian's npm package conflicts with), else Debian's.
+node_pkgs=()
+command -v npm >/dev/null || node_pkgs=(nodejs npm)
 # The .glb export's checks: assimp's command-line viewer reads the mesh; the
 # validator and three.js come from npm (tests/qzmap/gltf/install.sh).
 mesh_pkgs=(assimp-utils)
@@ -28,7 +32,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
-for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}" "${web_pkgs[@]}" "${mesh_pkgs[@]}"; do
+for p in "${native_pkgs[@]}" "${cross_pkgs[@]}" "${wine_pkgs[@]}" "${web_pkgs[@]}" "${node_pkgs[@]}" "${mesh_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
