@@ -25,7 +25,7 @@ web_pkgs=(emscripten chromium)
 node_pkgs=()
 command -v npm >/dev/null || node_pkgs=(nodejs npm)
 # The .glb export's checks: assimp's command-line viewer reads the mesh; the
-# validator and three.js come from npm (tests/qzmap/gltf/install.sh).
+# validator and three.js come from npm (scripts/install-npm-packages.sh).
 mesh_pkgs=(assimp-utils)
 
 sudo_cmd=()
@@ -45,12 +45,3 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# What drives chromium in the WebAssembly package's browser test, from the
-# npm registry at the versions of the committed lock, beside that test.
-driver=$(cd "$(dirname "$0")/.." && pwd)/tests/wasm/browser
-locked=$(node -p "require('$driver/package-lock.json').packages['node_modules/playwright-core'].version")
-installed=$(node -p "require('$driver/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-if [ "$locked" != "$installed" ]; then
-  echo "setup: npm ci in $driver" >&2
-  (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
-fi

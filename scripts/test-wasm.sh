@@ -12,6 +12,7 @@ native=${1:-build/native}
 peer=$native/tests/wasm/qz_wasm_peer
 checker=$native/tests/hosts/qz_host_checker
 out=build/wasm
+./scripts/install-npm-packages.sh "$PWD/tests/wasm/browser"
 
 tarball=$(./scripts/build-wasm.sh)
 entry=$out/package/index.mjs

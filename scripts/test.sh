@@ -9,8 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-# The .glb export's clients from npm, as their lock file pins them.
-./tests/qzmap/gltf/install.sh
+# What the tests drive from npm (chromium's driver, the .glb export's
+# clients), as their lock files pin them.
+./scripts/install-npm-packages.sh
 
 step() { printf '\n== %s\n' "$*"; }
 

@@ -1,5 +1,5 @@
-# The glb export read by real clients (tests/qzmap/gltf, installed by its
-# install.sh): the Khronos glTF Validator finds no error and no warning in
+# The glb export read by real clients (tests/qzmap/gltf, installed by
+# scripts/install-npm-packages.sh): the Khronos glTF Validator finds no error and no warning in
 # maps of 1 x 1, 1 x N, N x 1, 257 x 129 and 1024 x 1024 cells, coloured and
 # geometry-only; assimp reads the vertices and faces the map implies; and
 # three.js's GLTFLoader loads them in headless Chromium, where a picture
@@ -7,7 +7,7 @@
 [ -z "$runner" ] || skip "the clients read the native tool's files"
 clients=$(cd "$e2e/../gltf" && pwd)
 [ -f "$clients/node_modules/.qzmap-lock-sha256" ] ||
-  { fail "no glTF clients: run $clients/install.sh"; return; }
+  { fail "no glTF clients: run scripts/install-npm-packages.sh"; return; }
 command -v assimp >/dev/null || { fail "no assimp (assimp-utils, scripts/setup.sh)"; return; }
 # implied COUNTS ROWS COLS: "VERTICES TRIANGLES" of the mesh in tiles of at
 # most 254 x 254 cells, each with its own (r+1) x (c+1) samples.
