@@ -22,6 +22,9 @@ ctest --test-dir build/native --output-on-failure -j2
 step "WebAssembly package: against the shared library, in Node and in headless chromium"
 ./scripts/test-wasm.sh build/native
 
+step "the map studio (web/) in headless chromium against qzmap"
+./scripts/test-web.sh build/native
+
 step "every native test again with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/dev/null
 cmake --build build/asan

@@ -154,11 +154,16 @@ const changes = {
     exaggeration = Math.fround(Math.max(rows, cols) / 1024);
     return `imported ${cols} x ${rows} levels`;
   },
+  // The grid as it is; the levels and land mask those of the heights held
+  // to the range, inverted twice (as qzmap import makes them).
   importHeights({ rows, cols, grid, heightRange, seaLevel }) {
     const arrays = qz.createMap(rows, cols);
     arrays.heightGrid.set(grid);
-    qz.QZProcessAfterLoad(arrays.heightGrid, arrays.levelMap, rows, cols, heightRange);
-    qz.QZMoveSeaLevel(arrays.landMask, arrays.levelMap, rows, cols, seaLevel);
+    const top = 256 * Math.floor(heightRange / 256) - 1;
+    const held = arrays.heightGrid.map((h) => Math.min(Math.max(h, 0), top));
+    for (let pass = 0; pass < 2; ++pass) {
+      qz.QZInvertHeightMap(held, arrays.landMask, arrays.levelMap, rows, cols, heightRange, seaLevel);
+    }
     if (map) remember();
     map = { rows, cols, heightRange, seaLevel, seed: null, grid: arrays.heightGrid, levels: arrays.levelMap, land: arrays.landMask };
     exaggeration = Math.fround(Math.max(rows, cols) / 1024);
