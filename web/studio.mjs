@@ -47,6 +47,7 @@ function take(answer, sizeBefore) {
   state.map = answer.map;
   state.exaggeration = answer.exaggeration;
   state.undoable = answer.undoable;
+  state.historyBytes = answer.historyBytes;
   const started = performance.now();
   relief.upload('full', answer.full);
   relief.upload('moving', answer.moving);

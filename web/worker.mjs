@@ -78,7 +78,8 @@ function reply(id, what, framing) {
   const buffers = [snapshot.grid.buffer, snapshot.levels.buffer, snapshot.land.buffer,
                    full.vertices.buffer, full.colours.buffer];
   if (moving) buffers.push(moving.vertices.buffer, moving.colours.buffer);
-  postMessage({ id, what, framing, map: snapshot, exaggeration, full, moving, undoable: history.length },
+  const historyBytes = history.reduce((sum, m) => sum + mapBytes(m), 0);
+  postMessage({ id, what, framing, map: snapshot, exaggeration, full, moving, undoable: history.length, historyBytes },
               buffers);
 }
 

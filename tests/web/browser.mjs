@@ -4,6 +4,7 @@
 // WebAssembly package's browser test (tests/wasm/browser's lock).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { extname, join, normalize } from 'node:path';
 
@@ -32,7 +33,7 @@ export async function serve(root) {
 export async function launch() {
   // llvmpipe is on the GPU blocklist: without --ignore-gpu-blocklist there is no WebGL2 at all.
   const args = ['--use-angle=gl-egl', '--ignore-gpu-blocklist', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--enable-precise-memory-info'];
+                '--disable-component-update', '--disable-sync', '--enable-precise-memory-info', '--js-flags=--expose-gc'];
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
 }
 
@@ -54,4 +55,24 @@ export async function canvasPng(page) {
     return document.getElementById('view').toDataURL('image/png');
   });
   return Buffer.from(dataUrl.split(',')[1], 'base64');
+}
+
+// The resident bytes of this run's chromium processes of a type
+// ('renderer', which runs the page and its worker, or 'gpu-process', which
+// holds the WebGL buffers): those whose parents lead to this node process.
+export function residentBytes(type) {
+  const parentOf = (pid) => {
+    try { return Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]); } catch { return 0; }
+  };
+  const ours = (pid) => { for (let p = pid; p > 1; p = parentOf(p)) if (p === process.pid) return true; return false; };
+  let bytes = 0;
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let cmdline;
+    try { cmdline = readFileSync(`/proc/${name}/cmdline`, 'utf8'); } catch { continue; }
+    if (!cmdline.includes(`--type=${type}`) || !ours(Number(name))) continue;
+    const rss = readFileSync(`/proc/${name}/status`, 'utf8').match(/VmRSS:\s+(\d+) kB/);
+    if (rss) bytes += Number(rss[1]) * 1024;
+  }
+  return bytes;
 }

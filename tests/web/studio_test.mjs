@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, cpSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
-import { serve, launch, openStudio, canvasPng } from './browser.mjs';
+import { serve, launch, openStudio, canvasPng, residentBytes } from './browser.mjs';
 
 const [webFolder, qzmap, pictureDiff, work] = process.argv.slice(2);
 const { decode } = await import(createRequire(join(process.cwd(), 'build/web-deps/package.json')).resolve('fast-png'));
@@ -190,6 +190,28 @@ try {
   check('every control has a label', unlabelled.length === 0, unlabelled.join(' '));
   console.log(`downloads clicked twice: ${retriedDownloads}`);
   check('no error on the page', errors.length === 0, errors.join(' | '));
+  await page.close();
+
+  // 20 new 1024 maps in a row: past what the undo history keeps by design,
+  // the page's heap and the processes' memory stay where they were.
+  page = await openStudio(browser, url, 'size=1024&seed=1', errors);
+  const MiB = 1024 * 1024;
+  const measure = async () => {
+    const heap = await page.evaluate(() => { window.gc(); return performance.memory.usedJSHeapSize; });
+    const history = await page.evaluate(() => window.qzStudio.state.historyBytes);
+    return { heap, history, renderer: residentBytes('renderer'), gpu: residentBytes('gpu-process') };
+  };
+  const figures = [];
+  for (let i = 1; i <= 20; ++i) {
+    await key('n');
+    if (i === 5 || i === 20) figures.push(await measure());
+  }
+  const [early, late] = figures;
+  const grew = (what) => (late[what] - early[what]) / MiB;
+  const kept = grew('history');
+  const shown = ['heap', 'renderer', 'gpu'].map((w) => `${w} ${(early[w] / MiB).toFixed(0)} -> ${(late[w] / MiB).toFixed(0)} MiB`).join(', ');
+  check('20 new 1024 maps keep memory bounded', grew('heap') < 16 && grew('renderer') - kept < 64 && grew('gpu') < 64,
+        `${shown}; undo history ${(early.history / MiB).toFixed(0)} -> ${(late.history / MiB).toFixed(0)} MiB`);
 } finally {
   if (errors.length) console.log(`page errors: ${errors.join(' | ')}`);
   await browser.close();
