@@ -75,6 +75,11 @@ export class ReliefGl {
     this.meshes[which] = null;
   }
 
+  // Waits for the frame to be drawn: Chromium's finish() does not, a read does.
+  sync() {
+    this.gl.readPixels(0, 0, 1, 1, this.gl.RGBA, this.gl.UNSIGNED_BYTE, new Uint8Array(4));
+  }
+
   // transform: projection x modelview, column-major doubles.
   draw(transform, moving) {
     const gl = this.gl;

@@ -71,8 +71,10 @@ function change(op, args) {
   const progress = setTimeout(() => { $('progress').hidden = false; }, 200);
   queue = queue.then(async () => {
     const before = state.map && { rows: state.map.rows, cols: state.map.cols };
+    const started = performance.now();
     try {
       take(await ask(op, args), before);
+      state.changeStarted = started;
     } catch (error) {
       show(`${op}: ${error.message}`);
     } finally {
@@ -108,8 +110,10 @@ function frame() {
   const moving = now - state.lastInput < STILL_AFTER_MS;
   const started = now;
   drawNow(moving);
-  relief.gl.finish();
+  if (state.changeStarted) relief.sync();
   state.lastDraw = performance.now() - started;
+  // From a change asked to its frame on the screen, for the figures.
+  if (state.changeStarted) { state.changeToFrameMs = performance.now() - state.changeStarted; state.changeStarted = 0; }
   state.moving = moving;
   if (moving) redraw();
 }
@@ -277,8 +281,8 @@ document.addEventListener('keydown', (e) => {
 window.qzStudio = {
   state,
   idle: async () => { await queue; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); },
-  drawFull: () => { drawNow(false); relief.gl.finish(); },
-  drawMoving: () => { drawNow(true); relief.gl.finish(); },
+  drawFull: () => { drawNow(false); relief.sync(); },
+  drawMoving: () => { drawNow(true); relief.sync(); },
   change,
 };
 
