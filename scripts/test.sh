@@ -2,7 +2,8 @@
 # Every test: installs what is missing, builds natively (plain and with
 # sanitizers), for WebAssembly, for 32-bit and for 64-bit Windows, runs the
 # native suites twice (plain, then with ASan and UBSan), the WebAssembly
-# package's against the native library, a short libFuzzer run of every
+# package's against the native library, the map studio's in headless
+# chromium against qzmap, a short libFuzzer run of every
 # fuzz target, then the suites of each DLL under Wine inside a virtual X
 # server (for the real OpenGL render). The 64-bit tree comes last: its hosts
 # compare their reports with the 32-bit tree's hosts.
