@@ -42,7 +42,8 @@ function ask(op, args) {
 const aspect = () => canvas.width / canvas.height;
 const boxes = () => reliefBlocks(state.map.grid, state.map.rows, state.map.cols, state.map.heightRange, state.exaggeration);
 
-function take(answer, sizeBefore) {
+// fromSlider: the slider keeps where the person has moved it meanwhile.
+function take(answer, sizeBefore, fromSlider) {
   const sizeChanged = !sizeBefore || sizeBefore.rows !== answer.map.rows || sizeBefore.cols !== answer.map.cols;
   state.map = answer.map;
   state.exaggeration = answer.exaggeration;
@@ -57,14 +58,17 @@ function take(answer, sizeBefore) {
   } else {
     state.camera.setRadius(boxes());
   }
-  $('sea-level').value = state.map.seaLevel;
-  $('sea-level-shown').value = state.map.seaLevel;
+  if (!fromSlider) {
+    $('sea-level').value = state.map.seaLevel;
+    $('sea-level-shown').value = state.map.seaLevel;
+  }
   if (state.map.seed !== null) $('seed').value = state.map.seed;
   show(`${state.map.rows} x ${state.map.cols}, seed ${state.map.seed ?? 'none'}, sea level ${state.map.seaLevel} - ${answer.what}`);
   redraw();
 }
 
 // One change at a time, in order; a refusal leaves the map as it was.
+// args may be a function, called when the change's turn comes.
 let queue = Promise.resolve();
 function change(op, args) {
   state.pending++;
@@ -73,7 +77,8 @@ function change(op, args) {
     const before = state.map && { rows: state.map.rows, cols: state.map.cols };
     const started = performance.now();
     try {
-      take(await ask(op, args), before);
+      const given = typeof args === 'function' ? args() : args;
+      take(await ask(op, given), before, !!given?.slider);
       state.changeStarted = started;
     } catch (error) {
       show(`${op}: ${error.message}`);
@@ -257,9 +262,14 @@ const buttons = {
 };
 for (const [id, act] of Object.entries(buttons)) $(id).addEventListener('click', act);
 $('size').addEventListener('change', () => { $('height-range').value = $('size').value; });
+// A drag gives more steps than a large map redraws: one step waits at a
+// time, and it takes the slider's level when its turn comes.
+let sliderWaiting = false;
 $('sea-level').addEventListener('input', (e) => {
   $('sea-level-shown').value = e.target.value;
-  change('sea', { level: Number(e.target.value), slider: true });
+  if (sliderWaiting) return;
+  sliderWaiting = true;
+  change('sea', () => { sliderWaiting = false; return { level: Number($('sea-level').value), slider: true }; });
 });
 
 // qzmap view's keys, wherever the focus is but in a text field.

@@ -132,9 +132,11 @@ try {
     qz(...command);
     await expectMap(`key ${k} is qzmap ${command.join(' ')}`, 'm');
   }
-  await page.fill('#sea-level', '140');
+  // A drag: steps faster than the worker answers, the last one counts.
+  for (let level = 130; level <= 140; ++level) await page.fill('#sea-level', String(level));
   qz('sea', 'm', '-l', '140');
-  await expectMap('the slider at 140 is qzmap sea -l 140', 'm');
+  await expectMap('the slider dragged to 140 is qzmap sea -l 140', 'm');
+  check('the slider stays where it was dragged', await page.inputValue('#sea-level') === '140');
   await page.fill('#land-share', '35.5');
   await page.click('#set-land');
   qz('sea', 'm', '--land', '35.5');
@@ -142,6 +144,9 @@ try {
   await key('u');
   qz('sea', 'm', '-l', '140');
   await expectMap('u undoes the land share', 'm');
+  await key('u');
+  qz('sea', 'm', '-l', '128');
+  await expectMap('u again undoes the whole drag of the slider', 'm');
   await key('n');
   const seed = await page.inputValue('#seed');
   qz('generate', 'm', '-s', String(SIZE), '--seed', seed, '--force');
@@ -193,25 +198,30 @@ try {
   await page.close();
 
   // 20 new 1024 maps in a row: past what the undo history keeps by design,
-  // the page's heap and the processes' memory stay where they were.
+  // the page's heap and the processes' memory stay within two maps' relief
+  // arrays (31 MiB each) of their lowest; a map kept per step would add
+  // some 500 MiB.
   page = await openStudio(browser, url, 'size=1024&seed=1', errors);
   const MiB = 1024 * 1024;
   const measure = async () => {
-    const heap = await page.evaluate(() => { window.gc(); return performance.memory.usedJSHeapSize; });
+    await page.evaluate(() => window.qzStudio.idle());
+    const heap = await page.evaluate(async () => {
+      for (let i = 0; i < 2; ++i) { window.gc(); await new Promise((r) => setTimeout(r, 50)); }
+      return performance.memory.usedJSHeapSize;
+    });
     const history = await page.evaluate(() => window.qzStudio.state.historyBytes);
-    return { heap, history, renderer: residentBytes('renderer'), gpu: residentBytes('gpu-process') };
+    return { heap, history, renderer: residentBytes('renderer') - history, gpu: residentBytes('gpu-process') };
   };
   const figures = [];
   for (let i = 1; i <= 20; ++i) {
     await key('n');
-    if (i === 5 || i === 20) figures.push(await measure());
+    if (i % 5 === 0) figures.push(await measure());
   }
-  const [early, late] = figures;
-  const grew = (what) => (late[what] - early[what]) / MiB;
-  const kept = grew('history');
-  const shown = ['heap', 'renderer', 'gpu'].map((w) => `${w} ${(early[w] / MiB).toFixed(0)} -> ${(late[w] / MiB).toFixed(0)} MiB`).join(', ');
-  check('20 new 1024 maps keep memory bounded', grew('heap') < 16 && grew('renderer') - kept < 64 && grew('gpu') < 64,
-        `${shown}; undo history ${(early.history / MiB).toFixed(0)} -> ${(late.history / MiB).toFixed(0)} MiB`);
+  const lowest = (what) => Math.min(...figures.map((f) => f[what]));
+  const growth = (what) => (figures.at(-1)[what] - lowest(what)) / MiB;
+  const shown = ['heap', 'renderer', 'gpu'].map((w) => `${w} ${figures.map((f) => (f[w] / MiB).toFixed(0)).join(' ')} MiB`).join('; ');
+  check('20 new 1024 maps keep memory bounded', ['heap', 'renderer', 'gpu'].every((w) => growth(w) < 64),
+        `after maps 5 10 15 20: ${shown} (renderer less the undo history, ${(figures.at(-1).history / MiB).toFixed(0)} MiB at the end)`);
 } finally {
   if (errors.length) console.log(`page errors: ${errors.join(' | ')}`);
   await browser.close();
