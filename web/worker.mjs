@@ -109,8 +109,9 @@ function moveSea(level) {
 // Each change: what it does to the map, and whether the camera is framed anew.
 const changes = {
   new(args) {
+    const made = generate(args);  // a refusal throws before the history changes
     if (map) remember();
-    map = generate(args);
+    map = made;
     exaggeration = Math.fround(map.rows / 1024);
     return 'generated';
   },

@@ -6,7 +6,7 @@
 // pictures, and the keyboard reaching every labelled control.
 //   node studio_test.mjs WEB_FOLDER QZMAP PICTURE_DIFF WORK
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, cpSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import { serve, launch, openStudio, canvasPng, residentBytes } from './browser.mjs';
@@ -127,7 +127,6 @@ try {
     ['[', ['sea', 'm', '-l', '138']], ['{', ['sea', 'm', '-l', '128']],
   ];
   for (const [k, command] of steps) {
-    cpSync(join(work, 'm'), join(work, 'before'), { recursive: true });
     await key(k);
     qz(...command);
     await expectMap(`key ${k} is qzmap ${command.join(' ')}`, 'm');
@@ -179,6 +178,15 @@ try {
     check(`${name} is refused with a message`, message.test(status), status);
     await expectMap(`${name} leaves the map as it was`, 'hg');
   }
+
+  // A map the generator refuses: its reason, and the map as it was.
+  await page.fill('#height-range', '4096');
+  await page.click('#generate');
+  await page.evaluate(() => window.qzStudio.idle());
+  const refused = await page.textContent('#status');
+  check('a map the generator refuses gives its reason', /^new: .*refused/i.test(refused), refused);
+  await expectMap('a refused map leaves the map as it was', 'hg');
+  await page.fill('#height-range', String(SIZE));
 
   // The keyboard reaches every control, and each has a label.
   const controls = await page.evaluate(() => [...document.querySelectorAll('button, input, select, canvas')].map((e) => e.id));
