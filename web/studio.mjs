@@ -218,6 +218,17 @@ const downloads = {
   'get-png16': () => download(`${name()}-heights.png`, files.scaledHeightsPng(state.map), 'image/png'),
   'get-obj': () => download(`${name()}.obj`, files.objMesh(state.map, name(), state.exaggeration), 'model/obj'),
 };
+// The glb through the worker, in qzmap's writer: it is no change, so it
+// waits for none and leaves the map and its history as they are.
+$('get-glb').addEventListener('click', async () => {
+  if (!state.map) return;
+  try {
+    const { bytes } = await ask('glb', { name: `qzmap relief of ${name()}`, exaggeration: state.exaggeration });
+    download(`${name()}.glb`, bytes, 'model/gltf-binary');
+  } catch (error) {
+    show(`glb: ${error.message}`);
+  }
+});
 for (const [id, act] of Object.entries(downloads)) $(id).addEventListener('click', () => state.map && act());
 
 // A picture to import: its header checked before it is decoded.

@@ -173,10 +173,44 @@ const changes = {
   },
 };
 
+// qzmap's glb writer built for wasm (web/glb): qzmap export's bytes.
+let glbWriter = null;
+const GLB_CELLS = 2048 * 2048;
+async function glb({ name, exaggeration: e }) {
+  if (map.rows * map.cols > GLB_CELLS) {
+    throw new Error(`the map has ${map.rows} x ${map.cols} cells; a glTF mesh is written for at most 2048 x 2048 cells`);
+  }
+  glbWriter ??= (await import('./vendor/glb/QZGlbWriter.mjs')).default();
+  const w = await glbWriter;
+  const grid = w._malloc(map.grid.byteLength), title = w._malloc(4 * name.length + 1);
+  try {
+    w.HEAP16.set(map.grid, grid >> 1);
+    w.stringToUTF8(name, title, 4 * name.length + 1);
+    const failed = w._qzglb_write(grid, map.rows, map.cols, map.heightRange, map.seaLevel,
+                                  map.seed === null ? 0 : 1, map.seed ?? 0, Math.fround(e), title);
+    if (failed) throw new Error(w.UTF8ToString(w._qzglb_error()));
+    const bytes = w.HEAPU8.slice(w._qzglb_data(), w._qzglb_data() + w._qzglb_size());
+    w._qzglb_release();
+    return bytes;
+  } finally {
+    w._free(grid);
+    w._free(title);
+  }
+}
+
 const FRAMED_ANEW = new Set(['new', 'undo', 'importLevels', 'importHeights']);
 
-onmessage = ({ data }) => {
+onmessage = async ({ data }) => {
   const { id, op, args } = data;
+  if (op === 'glb') {
+    try {
+      const bytes = await glb(args);
+      postMessage({ id, bytes }, [bytes.buffer]);
+    } catch (error) {
+      postMessage({ id, error: String(error.message || error) });
+    }
+    return;
+  }
   try {
     if (!changes[op] || (!map && op !== 'new' && !op.startsWith('import'))) throw new Error(`cannot ${op} now`);
     const what = changes[op](args || {});

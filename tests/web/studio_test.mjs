@@ -120,6 +120,9 @@ try {
   check('16-bit PNG export: the same samples', sameSamples('got-heights.png', 'm-heights.png'));
   run('pngcheck', ['-q', 'got-heights.png']);
   check('OBJ export byte for byte', read('got.obj').equals(read('m.obj')));
+  qz('export', 'm', 'm.glb');
+  await saveDownload(button('get-glb'), 'got.glb', 'm.glb');
+  check('glb export byte for byte', read('got.glb').equals(read('m.glb')), `${read('got.glb').length} bytes`);
 
   // Each key and the slider against qzmap's commands.
   const steps = [
