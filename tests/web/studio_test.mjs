@@ -95,6 +95,17 @@ try {
   qz('preview', 'm', 'top-preview.png', '-W', String(W), '-H', String(H), '--top');
   d = diff('top.png', 'top-preview.png');
   check('t is preview --top (channels within 1)', d.largest <= 1, d.text);
+  // From the top, the canvas's middle is the map's middle sample.
+  const box = await page.locator('#view').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  const sample = (await page.textContent('#sample')).match(/^row (\d+), column (\d+): height (-?\d+), level (\d+)$/);
+  const heights = samples('m/heights.png');
+  const middle = sample && [Number(sample[1]), Number(sample[2])];
+  check('the sample under the cursor: the middle of the map from the top, its height and level',
+        !!sample && Math.abs(middle[0] - SIZE / 2) <= 2 && Math.abs(middle[1] - SIZE / 2) <= 2 &&
+        heights.data.readUInt16LE(2 * (middle[0] * (SIZE + 1) + middle[1])) - 32768 === Number(sample[3]) &&
+        samples('m/levels.png').data[Math.min(middle[0], SIZE - 1) * SIZE + Math.min(middle[1], SIZE - 1)] === Number(sample[4]),
+        sample ? sample[0] : await page.textContent('#sample'));
   await key('t');
   writeFileSync(join(work, 'again.png'), await canvasPng(page));
   check('t again gives back the first frame exactly', read('again.png').equals(read('first.png')));
