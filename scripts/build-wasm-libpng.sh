@@ -31,7 +31,7 @@ unpack libpng1.6 libpng-src
 # zlib's own CMake file wants Windows resources the Debian tarball leaves
 # out; its sources need no configuration.
 mkdir -p "$prefix/lib" "$prefix/include" "$deps/zobj"
-cp "$deps/zlib-src/zconf.h.included" "$prefix/include/zconf.h"
+cp "$deps/zlib-src/zconf.h" "$prefix/include/zconf.h"
 cp "$deps/zlib-src/zlib.h" "$prefix/include/"
 for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
          inftrees trees uncompr zutil; do
