@@ -243,7 +243,12 @@ async function importPicture(file, asHeights) {
     if (!(cells[0] >= 1 && cells[1] >= 1 && cells[0] <= MAX_SIDE && cells[1] <= MAX_SIDE)) {
       throw new Error(`${file.name}: ${width} x ${height} pixels is not a map's picture (1..${MAX_SIDE} cells a side)`);
     }
-    const picture = decode(bytes);
+    let picture;
+    try {
+      picture = decode(bytes);
+    } catch (error) {
+      throw new Error(`${file.name}: is not a picture that can be decoded (${error.message})`);
+    }
     if (picture.channels !== 1 || picture.depth !== (asHeights ? 16 : 8)) {
       throw new Error(`${file.name}: is ${picture.depth}-bit with ${picture.channels} channels; ` +
                       `${asHeights ? 'heights need 16-bit' : 'levels need 8-bit'} gray`);

@@ -47,7 +47,7 @@ try {
     await page.fill('#seed', '26');
     await page.click('#generate');
     await page.evaluate(() => window.qzStudio.idle());
-    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1016, height: 680 } });
+    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1016, height: 720 } });
   }
   for (const [k, v] of Object.entries(result)) console.log(`${k} ${v.toFixed(1)}`);
   if (errors.length) console.log(`page errors: ${errors.join(' | ')}`);

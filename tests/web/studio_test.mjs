@@ -182,7 +182,7 @@ try {
   const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   const header = (w, h) => { const b = Buffer.alloc(33); signature.copy(b); b.writeUInt32BE(13, 8); b.write('IHDR', 12); b.writeUInt32BE(w, 16); b.writeUInt32BE(h, 20); b[24] = 8; return b; };
   const corrupt = Buffer.concat([header(64, 64), Buffer.from('IDAT this is not a picture')]);
-  const refusals = [['corrupt.png', corrupt, /import: .*the map is as it was/], ['huge.png', header(5000, 5000), /5000 x 5000 pixels is not a map's picture/],
+  const refusals = [['corrupt.png', corrupt, /import: corrupt.png: is not a picture that can be decoded .*the map is as it was/], ['huge.png', header(5000, 5000), /5000 x 5000 pixels is not a map's picture/],
                     ['garbage.png', Buffer.from('not a png at all, not even close'), /is not a PNG picture/]];
   for (const [name, bytes, message] of refusals) {
     writeFileSync(join(work, name), bytes);
