@@ -45,11 +45,11 @@ let page;
 // (a few in the ~60 of a run here, whatever the pause): a second click is
 // counted, and the run says so. Each wait takes only its own file's name,
 // so a late first download is never taken for the next one.
-let retriedDownloads = 0;
+const retriedDownloads = [];
 async function saveDownload(click, file, name = basename(file)) {
   let download = null;
   for (let attempt = 0; attempt < 2 && !download; ++attempt) {
-    if (attempt) retriedDownloads++;
+    if (attempt) retriedDownloads.push(file);
     const arrived = page.waitForEvent('download', { predicate: (d) => d.suggestedFilename() === name, timeout: 3000 });
     [download] = await Promise.all([arrived.catch(() => null), click()]);
   }
@@ -215,7 +215,7 @@ try {
   const unlabelled = await page.evaluate(() => [...document.querySelectorAll('button, input, select, canvas')]
     .filter((e) => !(e.labels?.length || e.getAttribute('aria-label') || (e.tagName === 'BUTTON' && e.textContent.trim()))).map((e) => e.id));
   check('every control has a label', unlabelled.length === 0, unlabelled.join(' '));
-  console.log(`downloads clicked twice: ${retriedDownloads}`);
+  console.log(`downloads clicked twice: ${retriedDownloads.length} (${retriedDownloads.join(' ')})`);
   check('no error on the page', errors.length === 0, errors.join(' | '));
   await page.close();
 
