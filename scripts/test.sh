@@ -2,7 +2,8 @@
 # Every test: installs what is missing, builds natively (plain and with
 # sanitizers), for WebAssembly, for 32-bit and for 64-bit Windows, runs the
 # native suites twice (plain, then with ASan and UBSan), the WebAssembly
-# package's against the native library, a short libFuzzer run of every
+# package's against the native library, the map studio's in headless
+# chromium against qzmap, a short libFuzzer run of every
 # fuzz target, then the suites of each DLL under Wine inside a virtual X
 # server (for the real OpenGL render). The 64-bit tree comes last: its hosts
 # compare their reports with the 32-bit tree's hosts.
@@ -22,6 +23,9 @@ ctest --test-dir build/native --output-on-failure -j2
 
 step "WebAssembly package: against the shared library, in Node and in headless chromium"
 ./scripts/test-wasm.sh build/native
+
+step "the map studio (web/) in headless chromium against qzmap"
+./scripts/test-web.sh build/native
 
 step "every native test again with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON >/dev/null
