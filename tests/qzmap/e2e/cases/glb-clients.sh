@@ -6,7 +6,7 @@
 # from straight above shows preview --top's colours.
 [ -z "$runner" ] || skip "the clients read the native tool's files"
 clients=$(cd "$e2e/../gltf" && pwd)
-[ -f "$clients/node_modules/.qzmap-lock-sha256" ] ||
+[ -f "$clients/node_modules/.qz-lock-sha256" ] ||
   { fail "no glTF clients: run scripts/install-npm-packages.sh"; return; }
 command -v assimp >/dev/null || { fail "no assimp (assimp-utils, scripts/setup.sh)"; return; }
 # implied COUNTS ROWS COLS: "VERTICES TRIANGLES" of the mesh in tiles of at
