@@ -41,12 +41,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# What drives chromium in the WebAssembly package's browser test, from the
-# npm registry at the versions of the committed lock, beside that test.
+# What drives chromium in the WebAssembly package's browser test, and the
+# TypeScript compiler that checks its declarations, from the npm registry at
+# the versions of the committed lock, beside that test. Installed again
+# whenever the lock differs from the one last installed, whatever changed.
 driver=$(cd "$(dirname "$0")/.." && pwd)/tests/wasm/browser
-locked=$(node -p "require('$driver/package-lock.json').packages['node_modules/playwright-core'].version")
-installed=$(node -p "require('$driver/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-if [ "$locked" != "$installed" ]; then
+stamp=$driver/node_modules/.installed-lock.sha256
+locked=$(sha256sum <"$driver/package-lock.json")
+if [ "$locked" != "$(cat "$stamp" 2>/dev/null || true)" ]; then
   echo "setup: npm ci in $driver" >&2
   (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$locked" >"$stamp"
 fi
