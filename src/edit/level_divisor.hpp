@@ -9,6 +9,9 @@
 #include <cstdlib>
 
 #include <emmintrin.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "height_inversion.hpp"
 
@@ -62,6 +65,9 @@ class InversionLevelDivisor {
       const __m128i lowest = _mm_set1_epi16(INT16_MIN), quotient = _mm_set1_epi16(halfRangeQuotient_);
       return body([=](__m128i n) { return _mm_and_si128(_mm_cmpeq_epi16(n, lowest), quotient); });
     }
+#if defined(__wasm_simd128__)
+    if (roundTowardZero_) return withWideMagic(body);  // 2 <= |d| <= 32767
+#endif
     if (addDividend_) return withMagic<true, false>(body);
     if (subtractDividend_) return withMagic<false, true>(body);
     return withMagic<false, false>(body);
@@ -89,6 +95,34 @@ class InversionLevelDivisor {
       return q;
     });
   }
+
+#if defined(__wasm_simd128__)
+  // SIMD128 has no 16-bit high multiply: emulated, it costs two widening
+  // multiplies and a shuffle, and the shift by s as much again. In 32-bit
+  // lanes the whole step is one multiply and one shift:
+  //   (mulhs(M, n) [+-n]) >> s == (n * (M [+-2^16])) >> (16 + s),
+  // exact since |M +- 2^16| < 2^17 and |n| <= 2^15 keep the product within
+  // int32. The quotients of 2 <= |d| <= 32767 fit 16 bits, so the
+  // saturating narrow keeps them whole. Proven against the rule for every
+  // height by tests/wasm/level_divisor_check.cpp.
+  template <class Body>
+  std::size_t withWideMagic(Body& body) const {
+    const std::int32_t wide = std::int32_t{multiplier_} + (addDividend_ ? 0x10000 : 0) -
+                              (subtractDividend_ ? 0x10000 : 0);
+    const v128_t factor = wasm_i32x4_splat(wide);
+    const std::uint32_t shift = 16 + static_cast<std::uint32_t>(shift_);
+    return body([=](__m128i n) {
+      // opaque (simd128_fixes.h, included by the wasm build) keeps the count
+      // a scalar at the shift, which then is one instruction.
+      const v128_t low = wasm_i32x4_shr(
+          wasm_i32x4_mul(wasm_i32x4_extend_low_i16x8((v128_t)n), factor), wasm::opaque(shift));
+      const v128_t high = wasm_i32x4_shr(
+          wasm_i32x4_mul(wasm_i32x4_extend_high_i16x8((v128_t)n), factor), wasm::opaque(shift));
+      const v128_t q = wasm_i16x8_narrow_i32x4(low, high);
+      return (__m128i)wasm_i16x8_add(q, wasm_u16x8_shr(q, 15));  // +1 below zero
+    });
+  }
+#endif
 
   // The multiplier M and shift s with q = (mulhs(M, n) [+-n]) >> s, then +1
   // when negative, for 2 <= |d| <= 32767.

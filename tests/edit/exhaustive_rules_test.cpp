@@ -10,6 +10,7 @@
 
 #include "map_model.hpp"
 #include "height_inversion.hpp"
+#include "divisors_worth_trying.hpp"
 #include "level_divisor.hpp"
 #include "level_import.hpp"
 #include "sea_level.hpp"
@@ -66,25 +67,9 @@ TEST(ExhaustiveRules, MaskMarksEveryLevelForEverySeaLevelThatMatters) {
   }
 }
 
-// Every divisor from -2049 to 2049, every power of two and its neighbours
-// up to 2^23, the ends of the 16-bit range, and random ones in between.
-std::vector<std::int32_t> divisorsWorthTrying() {
-  std::vector<std::int32_t> divisors;
-  for (std::int32_t d = 1; d <= 2049; ++d) divisors.push_back(d);
-  for (std::int32_t p = 1 << 11; p <= 1 << 23; p <<= 1)
-    for (std::int32_t d : {p - 1, p, p + 1}) divisors.push_back(d);
-  for (std::int32_t d : {32767, 32768, 32769, 65535, 65536, (1 << 23) - 1}) divisors.push_back(d);
-  std::mt19937 random(11);
-  for (int i = 0; i < 600; ++i) divisors.push_back(std::uniform_int_distribution<std::int32_t>(2050, 40000)(random));
-  const std::size_t positive = divisors.size();
-  for (std::size_t i = 0; i < positive; ++i) divisors.push_back(-divisors[i]);
-  divisors.push_back(-(1 << 23));  // heightScale of INT32_MIN
-  return divisors;
-}
-
 #if defined(__SSE2__)
 TEST(ExhaustiveRules, LevelDivisorTruncatesEveryHeight) {
-  for (std::int32_t d : divisorsWorthTrying()) {
+  for (std::int32_t d : test::divisorsWorthTrying()) {
     const InversionLevelDivisor divisor(d);
     alignas(16) std::int16_t quotients[8];
     for (std::int32_t n = -32768; n < 32768; n += 8) {
@@ -114,7 +99,7 @@ TEST(ExhaustiveRules, InversionFollowsTheRulesForEveryHeight) {
     grid[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(cell));
   }
   std::vector<std::int32_t> heightRanges;
-  for (std::int32_t d : divisorsWorthTrying())
+  for (std::int32_t d : test::divisorsWorthTrying())
     if (d % 7 == 0 || (d > -300 && d < 300) || (d & (d - 1)) == 0 || d % 1000 == 1)
       // Divisors of 2^23 and beyond wrap to the ranges at the ends of int32.
       heightRanges.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 256u +
