@@ -4,9 +4,10 @@
 # copied into two folders, one per DLL, and run against each alternately,
 # ROUNDS times, on every export's "ours" case at SIDE. Prints the median
 # time of each case through each DLL and their ratio (candidate/baseline):
-# above 1 the candidate is slower. For the 64-bit DLL, a 64-bit tree's
-# bench-bin and WINEARCH=win64 (the 64-bit tree builds qz_bench when given
-# a 64-bit mingw build of Google Benchmark).
+# above 1 the candidate is slower; and the lowest and highest ratio of one
+# round's two runs. For the 64-bit DLL, a 64-bit tree's bench-bin and
+# WINEARCH=win64 (the 64-bit tree builds qz_bench when given a 64-bit mingw
+# build of Google Benchmark).
 # usage: bench/compare_dll_builds.sh BENCH_BIN BASELINE_DLL CANDIDATE_DLL [ROUNDS] [SIDE]
 # e.g. the GCC build of the shipped tree against the clang one:
 #   cmake -S . -B build/gcc32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_LIBRARY_ONLY=ON \
@@ -42,12 +43,14 @@ for which in ("baseline", "candidate"):
             if b.get("aggregate_name") in ("stddev", "cv"):
                 continue
             times.setdefault(b["name"].split("/min_time")[0], {}).setdefault(which, []).append(b["real_time"])
-print(f"| case | baseline (median of {rounds}) | candidate | candidate/baseline |")
-print("|---|---|---|---|")
+# The spread: each round's ratio, of the two runs made one after the other.
+print(f"| case | baseline (median of {rounds}) | candidate | candidate/baseline | per round |")
+print("|---|---|---|---|---|")
 worst = 0
 for name, t in times.items():
     b, c = statistics.median(t["baseline"]), statistics.median(t["candidate"])
     worst = max(worst, c / b)
-    print(f"| {name} | {b:.3f} | {c:.3f} | {c / b:.3f} |")
+    each = [tc / tb for tb, tc in zip(t["baseline"], t["candidate"])]
+    print(f"| {name} | {b:.3f} | {c:.3f} | {c / b:.3f} | {min(each):.3f}–{max(each):.3f} |")
 print(f"\nslowest ratio: {worst:.3f}")
 PY

@@ -40,4 +40,14 @@ if(WIN32 AND QZ_LIBRARY_ONLY)
     "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>"
     -gcodeview -g -fstack-protector-strong
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-compilation-dir=.)
+  # Nor the folder of this checkout: the compile line clang records in the
+  # PDB names the sources through a link in the build folder (a launcher
+  # given before any other, such as ccache, still runs: it comes after).
+  set(source_link qz-source)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/${source_link} SYMBOLIC)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_COMPILER_LAUNCHER
+        ${PROJECT_SOURCE_DIR}/cmake/compile_through_source_link.sh ${PROJECT_SOURCE_DIR}
+        ${source_link} ${CMAKE_${lang}_COMPILER_LAUNCHER})
+  endforeach()
 endif()

@@ -25,11 +25,8 @@ std::size_t maskBlocksSse2(const std::uint8_t* levels, std::uint32_t seaLevel, s
 
 }  // namespace
 
-void maskLevelMap(std::span<const std::uint8_t> levelMap, std::uint32_t seaLevel,
-                  std::span<std::uint8_t> landMask, Isa isa) {
-  const std::uint8_t* levels = levelMap.data();
-  std::uint8_t* mask = landMask.data();
-  const std::size_t count = levelMap.size();
+void maskLevels(const std::uint8_t* levels, std::size_t count, std::uint32_t seaLevel,
+                std::uint8_t* mask, Isa isa) {
   std::size_t i = isa >= Isa::sse2 ? maskBlocksSse2(levels, seaLevel, mask, count) : 0;
   for (; i < count; ++i) mask[i] = landMark(levels[i], seaLevel);
 }

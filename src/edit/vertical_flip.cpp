@@ -29,19 +29,22 @@ void swapBlock(std::uint8_t* a, std::uint8_t* b) {
 }
 
 // The columns of rows a and b that whole 16-byte blocks cover, swapped;
-// returns how many bytes of each row.
+// returns how many bytes of each row. Stepping the pointers themselves:
+// stores through base + offset, not an indexed address, which on many x86
+// CPUs stores at half the rate.
 std::size_t swapBlocksSse2(std::uint8_t* a, std::uint8_t* b, std::size_t width,
                            const std::uint8_t* aNext, const std::uint8_t* bNext) {
-  std::size_t i = 0;
-  for (; i + kBlock <= width; i += kBlock) {
-    prefetch(aNext + i), prefetch(bNext + i);
-    swapBlock(a + i, b + i);
+  const std::size_t blocks = width / kBlock, lanes = width % kBlock / 16;
+  for (std::size_t k = 0; k < blocks;
+       ++k, a += kBlock, b += kBlock, aNext += kBlock, bNext += kBlock) {
+    prefetch(aNext), prefetch(bNext);
+    swapBlock(a, b);
   }
-  for (; i + 16 <= width; i += 16) {
-    const __m128i upper = load(a + i), lower = load(b + i);
-    store(a + i, lower), store(b + i, upper);
+  for (std::size_t k = 0; k < lanes; ++k, a += 16, b += 16) {
+    const __m128i upper = load(a), lower = load(b);
+    store(a, lower), store(b, upper);
   }
-  return i;
+  return blocks * kBlock + lanes * 16;
 }
 
 // Swaps rows a and b, width bytes each, while prefetching the same columns
