@@ -5,11 +5,11 @@
 // map's extent filling 96 % of the picture's limiting side, on the
 // preview's sky. Writes OUTDIR/NAME.png for FILE NAME.glb (the canvas's own
 // pixels) and prints one line per file with what the loader found.
-import { accessSync, constants } from 'node:fs';
 import { readFile, writeFile } from 'node:fs/promises';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { onPath } from '../../wasm/browser/local_browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [outDir, width, height, ...rest] = process.argv.slice(2);
@@ -62,17 +62,6 @@ window.renderTop = async (url, rows, cols) => {
 };
 window.ready = true;
 </script></body></html>`;
-
-// Debian's chromium, found on PATH.
-function onPath(name) {
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    try {
-      accessSync(join(dir, name), constants.X_OK);
-      return join(dir, name);
-    } catch { /* not in this folder */ }
-  }
-  throw new Error(`no ${name} on PATH`);
-}
 
 const files = new Map(maps.map((m, i) => [`/maps/${i}.glb`, m.file]));
 const browser = await chromium.launch({
