@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace qz::testing {
 
@@ -48,5 +49,20 @@ inline std::ostream& operator<<(std::ostream& out, const RecordedCall& call) {
   }
   return out << "op " << static_cast<std::uint32_t>(call.op);
 }
+
+// A sink over either interface of the four calls (the core's ReliefSink or
+// the public relief::Sink) that keeps every call, in order.
+template <class SinkInterface>
+class CallRecorder final : public SinkInterface {
+ public:
+  void beginStrip() override { calls.push_back(beginCall()); }
+  void colour(float r, float g, float b) override { calls.push_back(colourCall(r, g, b)); }
+  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override {
+    calls.push_back(vertexCall(x, y, z));
+  }
+  void endStrip() override { calls.push_back(endCall()); }
+
+  std::vector<RecordedCall> calls;
+};
 
 }  // namespace qz::testing

@@ -10,17 +10,7 @@
 
 namespace qz::testing {
 
-class RecordingSink final : public ReliefSink {
- public:
-  void beginStrip() override { calls.push_back(beginCall()); }
-  void colour(float r, float g, float b) override { calls.push_back(colourCall(r, g, b)); }
-  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override {
-    calls.push_back(vertexCall(x, y, z));
-  }
-  void endStrip() override { calls.push_back(endCall()); }
-
-  std::vector<RecordedCall> calls;
-};
+using RecordingSink = CallRecorder<ReliefSink>;
 
 // The calls of one preview drawn by the core.
 inline std::vector<RecordedCall> coreCalls(std::span<const std::int16_t> grid, std::int32_t rows,

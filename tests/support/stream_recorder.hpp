@@ -12,17 +12,7 @@
 
 namespace qz::testing {
 
-class StreamRecorder final : public relief::Sink {
- public:
-  void beginStrip() override { calls.push_back(beginCall()); }
-  void colour(float r, float g, float b) override { calls.push_back(colourCall(r, g, b)); }
-  void vertex(std::int32_t x, std::int32_t y, std::int32_t z) override {
-    calls.push_back(vertexCall(x, y, z));
-  }
-  void endStrip() override { calls.push_back(endCall()); }
-
-  std::vector<RecordedCall> calls;
-};
+using StreamRecorder = CallRecorder<relief::Sink>;
 
 // The public stream of one preview, sent straight to the sink.
 inline std::vector<RecordedCall> streamedCalls(std::span<const std::int16_t> grid,
